@@ -1,0 +1,77 @@
+// Pictures and text: blits, the current font and colour, and picture loading.
+#include "toolkit/toolkit.h"
+
+#include <SDL_image.h>
+#include <cstdio>
+
+void Toolkit::blit(SDL_Surface* destination, SDL_Surface* source, int sourceX, int sourceY,
+                   int destinationX, int destinationY, int width, int height)
+{
+    // Rectangles of our own: SDL clips them, and the caller's numbers stay as they were.
+    SDL_Rect from = {static_cast<Sint16>(sourceX), static_cast<Sint16>(sourceY),
+                     static_cast<Uint16>(width), static_cast<Uint16>(height)};
+    SDL_Rect to = {static_cast<Sint16>(destinationX), static_cast<Sint16>(destinationY),
+                   static_cast<Uint16>(width), static_cast<Uint16>(height)};
+    SDL_BlitSurface(source, &from, destination, &to);
+}
+
+void Toolkit::drawString(SDL_Surface* destination, const char* text, int x, int y, SDL_Color colour)
+{
+    if (!font) {
+        puts("tessel: Toolkit::drawString(): no font.");
+        return;
+    }
+    SDL_Surface* textSurface = TTF_RenderText_Blended(font, text, colour);
+    if (!textSurface) {
+        puts("tessel: Toolkit::drawString(): couldn't create textSurface.");
+        return;
+    }
+    SDL_Rect to = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(textSurface, nullptr, destination, &to);
+    SDL_FreeSurface(textSurface);
+}
+
+void Toolkit::drawString(SDL_Surface* destination, const char* text, int x, int y)
+{
+    drawString(destination, text, x, y, color);
+}
+
+void Toolkit::setColor(Uint8 red, Uint8 green, Uint8 blue)
+{
+    color.r = red;
+    color.g = green;
+    color.b = blue;
+}
+
+void Toolkit::setFont(TTF_Font* newFont)
+{
+    font = newFont;
+}
+
+TTF_Font* Toolkit::loadFont(const char* path, Uint8 pointSize)
+{
+    TTF_Font* opened = TTF_OpenFont(path, pointSize);
+    if (!opened)
+        puts("tessel: Toolkit::loadFont(): couldn't load font.");
+    return opened;
+}
+
+void Toolkit::freeFont()
+{
+    if (font)
+        TTF_CloseFont(font);
+    font = nullptr;
+}
+
+PictureLoad loadPicture(const char* path, SDL_Surface** picture)
+{
+    *picture = nullptr;
+    SDL_Surface* loaded = IMG_Load(path);
+    if (!loaded)
+        return PictureLoad::NoFile;
+    // Without a display there is no format to convert to.
+    if (toolkit.screen)
+        *picture = SDL_ConvertSurface(loaded, toolkit.screen->format, SDL_HWSURFACE);
+    SDL_FreeSurface(loaded);
+    return *picture ? PictureLoad::Converted : PictureLoad::NotConverted;
+}

@@ -1,0 +1,72 @@
+// The one layer that talks to the device: display, joystick, font engine,
+// input translated into ModuleEvent records, and picture and text drawing.
+#ifndef TESSEL_TOOLKIT_H
+#define TESSEL_TOOLKIT_H
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <cstdint>
+
+// The program's own input record; a poll writes only the fields of its kind.
+struct ModuleEvent {
+    int32_t type;
+    int32_t button;
+    int32_t x;
+    int32_t y;
+};
+
+enum : int32_t {
+    EVENT_NONE = 0,
+    EVENT_BUTTON = 1,
+    EVENT_MOUSE_DOWN = 2,
+    EVENT_MOUSE_UP = 3,
+};
+
+// A handheld control's joystick button index is its code.
+enum : int32_t {
+    BUTTON_UP = 0,
+    BUTTON_LEFT = 2,
+    BUTTON_DOWN = 4,
+    BUTTON_RIGHT = 6,
+    BUTTON_START = 8,
+    BUTTON_SELECT = 9,
+    BUTTON_A = 12,
+    BUTTON_B = 13,
+    BUTTON_X = 14,
+    BUTTON_Y = 15,
+};
+
+class Toolkit {
+public:
+    SDL_Surface* screen;
+    SDL_Joystick* joystick;
+    TTF_Font* font;
+    SDL_Color color;
+
+    Toolkit();
+    ~Toolkit();
+
+    bool start();
+    void stop();
+
+    void flushEvents();
+    int pollEvent(ModuleEvent* event);
+
+    void blit(SDL_Surface* destination, SDL_Surface* source, int sourceX, int sourceY,
+              int destinationX, int destinationY, int width, int height);
+    void drawString(SDL_Surface* destination, const char* text, int x, int y, SDL_Color colour);
+    void drawString(SDL_Surface* destination, const char* text, int x, int y);
+    void setColor(Uint8 red, Uint8 green, Uint8 blue);
+    void setFont(TTF_Font* newFont);
+    TTF_Font* loadFont(const char* path, Uint8 pointSize);
+    void freeFont();
+};
+
+extern Toolkit toolkit;
+
+// How every screen loads a picture: read the file, convert it once to the
+// display's format in video memory, and drop the loaded original at once.
+enum class PictureLoad { Converted, NoFile, NotConverted };
+PictureLoad loadPicture(const char* path, SDL_Surface** picture);
+
+#endif

@@ -1,0 +1,167 @@
+// SDL events in, ModuleEvent records out: what each poll writes and keeps.
+#include <gtest/gtest.h>
+
+#include "toolkit/toolkit.h"
+
+namespace {
+
+const ModuleEvent kStale = {-7, 77, 555, 333};
+
+SDL_Event keyEvent(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event joyEvent(Uint8 type, Uint8 button)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.jbutton.type = type;
+    e.jbutton.which = 0;
+    e.jbutton.button = button;
+    return e;
+}
+
+SDL_Event mouseEvent(Uint8 type, Uint8 button, Uint16 x, Uint16 y)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.button.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event plainEvent(Uint8 type)
+{
+    SDL_Event e = {};
+    e.type = type;
+    return e;
+}
+
+int pendingEvents()
+{
+    SDL_Event peek[64];
+    return SDL_PeepEvents(peek, 64, SDL_PEEKEVENT, SDL_ALLEVENTS);
+}
+
+class Input : public testing::Test {
+protected:
+    void SetUp() override { toolkit.flushEvents(); }
+    void TearDown() override { toolkit.flushEvents(); }
+};
+
+struct Translation {
+    const char* what;
+    SDL_Event in;
+    ModuleEvent out;  // the stale record with the fields this outcome writes
+};
+
+}  // namespace
+
+TEST_F(Input, EachEventIsTranslatedAndKeepsTheFieldsItDoesNotFill)
+{
+    const Translation cases[] = {
+        {"Return", keyEvent(SDL_KEYDOWN, SDLK_RETURN), {EVENT_BUTTON, BUTTON_SELECT, 555, 333}},
+        {"Escape", keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), {EVENT_BUTTON, BUTTON_START, 555, 333}},
+        {"a", keyEvent(SDL_KEYDOWN, SDLK_a), {EVENT_BUTTON, BUTTON_A, 555, 333}},
+        {"Shift+a", keyEvent(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT), {EVENT_BUTTON, BUTTON_A, 555, 333}},
+        {"b", keyEvent(SDL_KEYDOWN, SDLK_b), {EVENT_BUTTON, BUTTON_B, 555, 333}},
+        {"x", keyEvent(SDL_KEYDOWN, SDLK_x), {EVENT_BUTTON, BUTTON_X, 555, 333}},
+        {"y", keyEvent(SDL_KEYDOWN, SDLK_y), {EVENT_BUTTON, BUTTON_Y, 555, 333}},
+        {"up", keyEvent(SDL_KEYDOWN, SDLK_UP), {EVENT_BUTTON, BUTTON_UP, 555, 333}},
+        {"down", keyEvent(SDL_KEYDOWN, SDLK_DOWN), {EVENT_BUTTON, BUTTON_DOWN, 555, 333}},
+        {"right", keyEvent(SDL_KEYDOWN, SDLK_RIGHT), {EVENT_BUTTON, BUTTON_RIGHT, 555, 333}},
+        {"left", keyEvent(SDL_KEYDOWN, SDLK_LEFT), {EVENT_BUTTON, BUTTON_LEFT, 555, 333}},
+        {"space", keyEvent(SDL_KEYDOWN, SDLK_SPACE), {EVENT_NONE, 77, 555, 333}},
+        {"keypad Enter", keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER), {EVENT_NONE, 77, 555, 333}},
+        {"keypad 8", keyEvent(SDL_KEYDOWN, SDLK_KP8), {EVENT_NONE, 77, 555, 333}},
+        {"release of a", keyEvent(SDL_KEYUP, SDLK_a), {EVENT_NONE, 77, 555, 333}},
+        {"joystick 1", joyEvent(SDL_JOYBUTTONDOWN, 1), {EVENT_BUTTON, 1, 555, 333}},
+        {"joystick 18", joyEvent(SDL_JOYBUTTONDOWN, 18), {EVENT_BUTTON, 18, 555, 333}},
+        {"joystick 255", joyEvent(SDL_JOYBUTTONDOWN, 255), {EVENT_BUTTON, 255, 555, 333}},
+        {"joystick release", joyEvent(SDL_JOYBUTTONUP, 4), {EVENT_NONE, 77, 555, 333}},
+        {"right press", mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 50), {EVENT_MOUSE_DOWN, 77, 100, 50}},
+        {"right release", mouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 100, 50), {EVENT_MOUSE_UP, 77, 100, 50}},
+        {"wheel step", mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELUP, 0, 0), {EVENT_MOUSE_DOWN, 77, 0, 0}},
+        {"press far away", mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 65535, 65535),
+         {EVENT_MOUSE_DOWN, 77, 65535, 65535}},
+        {"mouse motion", plainEvent(SDL_MOUSEMOTION), {EVENT_NONE, 77, 555, 333}},
+        {"quit request", plainEvent(SDL_QUIT), {EVENT_NONE, 77, 555, 333}},
+        {"window activation", plainEvent(SDL_ACTIVEEVENT), {EVENT_NONE, 77, 555, 333}},
+        {"window resize", plainEvent(SDL_VIDEORESIZE), {EVENT_NONE, 77, 555, 333}},
+    };
+    for (const Translation& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event in = c.in;
+        ASSERT_EQ(SDL_PushEvent(&in), 0);
+        ModuleEvent record = kStale;
+        EXPECT_EQ(toolkit.pollEvent(&record), 1);
+        EXPECT_EQ(record.type, c.out.type);
+        EXPECT_EQ(record.button, c.out.button);
+        EXPECT_EQ(record.x, c.out.x);
+        EXPECT_EQ(record.y, c.out.y);
+        EXPECT_EQ(pendingEvents(), 0) << "every poll consumes the event it takes";
+    }
+}
+
+TEST_F(Input, AnEmptyPollSaysNoneAndKeepsEverythingElse)
+{
+    ModuleEvent record = {EVENT_BUTTON, 77, 555, 333};
+    EXPECT_EQ(toolkit.pollEvent(&record), 1);
+    EXPECT_EQ(record.type, EVENT_NONE);
+    EXPECT_EQ(record.button, 77);
+    EXPECT_EQ(record.x, 555);
+    EXPECT_EQ(record.y, 333);
+}
+
+TEST_F(Input, APollWithoutARecordLeavesTheQueueAlone)
+{
+    SDL_Event press = joyEvent(SDL_JOYBUTTONDOWN, 12);
+    SDL_PushEvent(&press);
+    EXPECT_EQ(toolkit.pollEvent(nullptr), 0);
+    EXPECT_EQ(pendingEvents(), 1);
+}
+
+TEST_F(Input, TwoPressesBetweenPollsArriveOnePerPollInOrder)
+{
+    SDL_Event first = joyEvent(SDL_JOYBUTTONDOWN, 2);
+    SDL_Event second = joyEvent(SDL_JOYBUTTONDOWN, 13);
+    SDL_PushEvent(&first);
+    SDL_PushEvent(&second);
+    ModuleEvent record = kStale;
+    toolkit.pollEvent(&record);
+    EXPECT_EQ(record.type, EVENT_BUTTON);
+    EXPECT_EQ(record.button, 2);
+    toolkit.pollEvent(&record);
+    EXPECT_EQ(record.type, EVENT_BUTTON);
+    EXPECT_EQ(record.button, 13);
+    toolkit.pollEvent(&record);
+    EXPECT_EQ(record.type, EVENT_NONE);
+}
+
+TEST_F(Input, FlushDropsEverythingPending)
+{
+    SDL_Event events[] = {joyEvent(SDL_JOYBUTTONDOWN, 8), keyEvent(SDL_KEYDOWN, SDLK_a),
+                          mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 2), plainEvent(SDL_QUIT)};
+    for (SDL_Event& e : events)
+        SDL_PushEvent(&e);
+    toolkit.flushEvents();
+    EXPECT_EQ(pendingEvents(), 0);
+    toolkit.flushEvents();  // an empty queue is fine too
+    ModuleEvent record = kStale;
+    toolkit.pollEvent(&record);
+    EXPECT_EQ(record.type, EVENT_NONE);
+}
+
+TEST_F(Input, RealMouseMotionNeverEntersTheQueue)
+{
+    EXPECT_EQ(SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY), SDL_IGNORE);
+}
