@@ -75,3 +75,12 @@ PictureLoad loadPicture(const char* path, SDL_Surface** picture)
     SDL_FreeSurface(loaded);
     return *picture ? PictureLoad::Converted : PictureLoad::NotConverted;
 }
+
+void paintBackground(SDL_Surface* picture)
+{
+    SDL_Surface* screen = toolkit.screen;
+    if (!picture || picture->w < screen->w || picture->h < screen->h)
+        SDL_FillRect(screen, nullptr, 0);
+    if (picture)
+        toolkit.blit(screen, picture, 0, 0, 0, 0, picture->w, picture->h);
+}

@@ -69,4 +69,8 @@ extern Toolkit toolkit;
 enum class PictureLoad { Converted, NoFile, NotConverted };
 PictureLoad loadPicture(const char* path, SDL_Surface** picture);
 
+// Paints a full-screen picture from the display's top-left corner. Where
+// there is no picture, or it leaves part of the display bare, that part is black.
+void paintBackground(SDL_Surface* picture);
+
 #endif
