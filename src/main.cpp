@@ -1,8 +1,8 @@
-// tessel: opens the device, runs the game's screens, and hands the handheld
-// back to its menu program.
-#include "toolkit/toolkit.h"
-
+// tessel: opens the device, runs the title screen (and from it the game), and
+// hands the handheld back to its menu program.
 #include <cstdio>
+
+#include "modules/module_about.h"
 
 int main()
 {
@@ -13,6 +13,9 @@ int main()
         toolkit.stop();
         return 1;
     }
+    ModuleTitle title;
+    title.setup();
+    title.run();
     toolkit.stop();
     return 0;
 }

@@ -1,0 +1,204 @@
+// The title and help screens: the picture, what ends them, and the game nested in the title.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "game/module_game.h"
+#include "modules/module_about.h"
+#include "support/capture.h"
+#include "support/pixels.h"
+#include "support/press_later.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SDL_Surface* loadDisplayCopy(const char* path)
+{
+    SDL_Surface* raw = SDL_LoadBMP(path);
+    SDL_Surface* converted = SDL_ConvertSurface(raw, toolkit.screen->format, SDL_SWSURFACE);
+    SDL_FreeSurface(raw);
+    return converted;
+}
+
+bool screenShowsPicture(const char* path)
+{
+    SDL_Surface* picture = loadDisplayCopy(path);
+    bool same = sameArea(toolkit.screen, Rect{0, 0, 320, 240}, picture, 0, 0);
+    SDL_FreeSurface(picture);
+    return same;
+}
+
+// Counts its repaints and the games it plays, without leaving the test.
+class CountingTitle : public ModuleTitle {
+public:
+    void draw() override
+    {
+        ++draws;
+        ModuleTitle::draw();
+    }
+    int draws = 0;
+};
+
+class Screens : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SDL_FillRect(toolkit.screen, nullptr, 0);
+        toolkit.flushEvents();
+    }
+    void TearDown() override { toolkit.flushEvents(); }
+};
+
+}  // namespace
+
+TEST_F(Screens, TheAboutScreenShowsItsPictureAndEndsOnAnyButtonOrMousePress)
+{
+    struct Case {
+        const char* what;
+        ModuleEvent event;
+        bool ends;
+    } cases[] = {
+        {"START", {EVENT_BUTTON, BUTTON_START, 0, 0}, true},
+        {"A", {EVENT_BUTTON, BUTTON_A, 0, 0}, true},
+        {"an unnamed control", {EVENT_BUTTON, 17, 0, 0}, true},
+        {"a mouse press", {EVENT_MOUSE_DOWN, 0, 319, 239}, true},
+        {"a mouse release", {EVENT_MOUSE_UP, 0, 10, 10}, false},
+        {"an idle poll", {EVENT_NONE, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModuleAbout about;
+        EXPECT_EQ(about.setup(), 1);
+        about.draw();
+        EXPECT_TRUE(screenShowsPicture("res/about/back.bmp"));
+        about.running = true;
+        switch (c.event.type) {
+        case EVENT_BUTTON: about.onButton(c.event); break;
+        case EVENT_MOUSE_DOWN: about.onMouseDown(c.event); break;
+        case EVENT_MOUSE_UP: about.onMouseUp(c.event); break;
+        default: about.onIdle(); break;
+        }
+        EXPECT_EQ(about.running, !c.ends);
+        EXPECT_TRUE(screenShowsPicture("res/about/back.bmp")) << "nothing is repainted";
+    }
+}
+
+TEST_F(Screens, ASecondSetupLoadsNothing)
+{
+    ModuleAbout about;
+    about.setup();
+    SDL_Surface* picture = about.background;
+    StdoutCapture out;
+    EXPECT_EQ(about.setup(), 1);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(about.background, picture);
+}
+
+TEST_F(Screens, AnyButtonOrMousePressOnTheTitlePlaysOneGameAndEndsTheTitle)
+{
+    const ModuleEvent starts[] = {
+        {EVENT_BUTTON, BUTTON_SELECT, 0, 0}, {EVENT_BUTTON, BUTTON_X, 0, 0}, {EVENT_BUTTON, BUTTON_START, 0, 0},
+        {EVENT_BUTTON, 18, 0, 0},            {EVENT_MOUSE_DOWN, 0, 5, 5},
+    };
+    for (const ModuleEvent& event : starts) {
+        SCOPED_TRACE(event.button);
+        CountingTitle title;
+        title.setup();
+        title.running = true;
+        {
+            PressLater start(BUTTON_START);  // ends the game
+            if (event.type == EVENT_BUTTON)
+                title.onButton(event);
+            else
+                title.onMouseDown(event);
+        }
+        EXPECT_FALSE(title.running);
+        EXPECT_EQ(title.draws, 0) << "the title is not shown again after the game";
+        SDL_Surface* piece = loadDisplayCopy("res/01.bmp");
+        EXPECT_TRUE(sameArea(toolkit.screen, Rect{6, 6, 56, 56}, piece, 0, 0)) << "the game's last frame stays";
+        SDL_FreeSurface(piece);
+        EXPECT_EQ(toolkit.font, nullptr) << "the game took its font along";
+    }
+}
+
+TEST_F(Screens, ReleasesAndIdlePollsLeaveTheTitleWaiting)
+{
+    CountingTitle title;
+    title.setup();
+    title.running = true;
+    title.onMouseUp(ModuleEvent{EVENT_MOUSE_UP, 0, 5, 5});
+    title.onIdle();
+    EXPECT_TRUE(title.running);
+    EXPECT_EQ(title.draws, 0);
+}
+
+TEST_F(Screens, HelpFromTheGameShowsThePictureAndReturnsToTheUnchangedGame)
+{
+    class Game : public ModuleGame {
+    public:
+        void draw() override
+        {
+            ++draws;
+            ModuleGame::draw();
+        }
+        int draws = 0;
+    } game;
+    game.setup();
+    game.running = true;
+    game.moveDown();
+    game.moveRight();
+    std::vector<int32_t> before(game.board, game.board + 16);
+    bool helpShown = false;
+    {
+        // While help is up, the display shows its picture; then START closes it.
+        struct Watch {
+            static Uint32 tick(Uint32 interval, void* shown)
+            {
+                if (screenShowsPicture("res/about/back.bmp"))
+                    *static_cast<bool*>(shown) = true;
+                return interval;
+            }
+        };
+        SDL_TimerID watch = SDL_AddTimer(10, &Watch::tick, &helpShown);
+        PressLater start(BUTTON_START, 60);
+        game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_Y, 0, 0});
+        SDL_RemoveTimer(watch);
+    }
+    EXPECT_TRUE(helpShown);
+    EXPECT_TRUE(game.running) << "START on the help screen only closes it";
+    EXPECT_EQ(std::vector<int32_t>(game.board, game.board + 16), before);
+    EXPECT_EQ(game.moves, 2);
+    EXPECT_EQ(game.draws, 1) << "repainted once, right after help";
+    EXPECT_FALSE(screenShowsPicture("res/about/back.bmp"));
+}
+
+TEST_F(Screens, WithoutItsPictureAScreenIsBlackAndStillEnds)
+{
+    fs::path home = fs::current_path();
+    fs::path folder = fs::temp_directory_path() / ("tessel-noabout-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    {
+        ModuleAbout about;
+        StdoutCapture out;
+        EXPECT_EQ(about.setup(), 0);
+        EXPECT_EQ(out.text(), "tessel: ModuleAbout::setup(): No background file.\n");
+        SDL_FillRect(toolkit.screen, nullptr, SDL_MapRGB(toolkit.screen->format, 255, 255, 255));
+        PressLater press(BUTTON_A);
+        about.run();
+        EXPECT_FALSE(about.running);
+        EXPECT_EQ(countPixels(toolkit.screen, 0x000000), 320 * 240);
+    }
+    fs::current_path(home);
+    fs::remove_all(folder);
+
+    SDL_Surface* display = toolkit.screen;
+    toolkit.screen = nullptr;  // nothing to convert to
+    ModuleAbout about;
+    StdoutCapture out;
+    EXPECT_EQ(about.setup(), 0);
+    toolkit.screen = display;
+    EXPECT_EQ(out.text(), "tessel: ModuleAbout::setup(): couldn't create background.\n");
+}
