@@ -2,7 +2,7 @@
 # Sourced, not run; expects $ROOT to be the project's top folder.
 
 TESSEL_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
-libgtest-dev xvfb xdotool x11-utils imagemagick python3 python3-pil"
+libgtest-dev xvfb xdotool x11-utils imagemagick python3"
 
 install_missing_packages() {
     local missing=()

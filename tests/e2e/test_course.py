@@ -1,0 +1,172 @@
+"""The whole course with the real binary in a real X server: title, game,
+help, a shuffle solved by arrow keys, the end and the hand-over to the menu."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+
+import puzzle  # noqa: E402
+from desktop import Game, VirtualDisplay, picture_pixels  # noqa: E402
+
+BINARY = os.environ["TESSEL_BINARY"]
+RENDER = os.environ["TESSEL_RENDER"]
+ROOT = os.environ["TESSEL_ROOT"]
+ARTIFACTS = os.environ.get("TESSEL_ARTIFACTS", tempfile.gettempdir())
+START_LINE = "tessel: Toolkit::start()\n"
+CELL = 56
+
+
+class Frames:
+    """Reference pictures rendered from the game's own assets, cached per run."""
+    folder = tempfile.mkdtemp(prefix="tessel-frames-")
+    cache = {}
+
+    @classmethod
+    def render(cls, *scene):
+        if scene not in cls.cache:
+            path = os.path.join(cls.folder, "%d.bmp" % len(cls.cache))
+            subprocess.run([RENDER, path] + [str(s) for s in scene], cwd=ROOT, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            cls.cache[scene] = picture_pixels(path)
+        return cls.cache[scene]
+
+    @classmethod
+    def title(cls):
+        return cls.render("about")
+
+    @classmethod
+    def game(cls, board=puzzle.SOLVED, moves=0):
+        return cls.render("game", moves, *board)
+
+
+def cell_pixels(pixels, index):
+    x0, y0 = 6 + 58 * (index % 4), 6 + 58 * (index // 4)
+    return b"".join(pixels[((y0 + y) * 320 + x0) * 3:((y0 + y) * 320 + x0 + CELL) * 3] for y in range(CELL))
+
+
+def read_board(pixels):
+    """Which piece stands in each cell of a screenshot; 0 where the background shows."""
+    solved = Frames.game()
+    pieces = {cell_pixels(solved, n - 1): n for n in range(1, 16)}
+    return tuple(pieces.get(cell_pixels(pixels, k), 0) for k in range(16))
+
+
+class Course(unittest.TestCase):
+    def setUp(self):
+        self.display = VirtualDisplay().__enter__()
+        self.addCleanup(self.display.__exit__)
+
+    def start(self, **kwargs):
+        game = Game(self.display, BINARY, kwargs.pop("workdir", ROOT), **kwargs)
+        self.addCleanup(game.__exit__)
+        game.find_window()
+        return game
+
+    def expect_frame(self, game, expected, what):
+        artifact = os.path.join(ARTIFACTS, "%s-%s" % (self.id().split(".")[-1], what.replace(" ", "-")))
+        self.assertTrue(game.wait_for(expected, artifact=artifact), "the window never showed " + what)
+
+    def enter_game(self, game):
+        self.expect_frame(game, Frames.title(), "the title")
+        game.keys("x")  # a key the game itself ignores
+        self.expect_frame(game, Frames.game(), "the first game frame")
+
+    def test_a_key_the_game_ignores_starts_it_from_the_title(self):
+        game = self.start()
+        self.enter_game(game)
+
+    def test_a_mouse_click_starts_the_game_from_the_title(self):
+        game = self.start()
+        self.expect_frame(game, Frames.title(), "the title")
+        game.click(200, 150, button=3)
+        self.expect_frame(game, Frames.game(), "the first game frame")
+
+    def test_arrows_move_pieces_and_a_move_against_the_edge_counts_nothing(self):
+        game = self.start()
+        self.enter_game(game)
+        keys = ["Up", "Left", "Down", "Right", "Down", "Left"]
+        board, counted = puzzle.play(puzzle.SOLVED, keys)
+        self.assertEqual(counted, 4)
+        game.keys(*keys)
+        self.expect_frame(game, Frames.game(board, counted), "four moves counted")
+
+    def test_help_shows_its_picture_and_escape_there_returns_to_the_unchanged_game(self):
+        game = self.start()
+        self.enter_game(game)
+        game.keys("Down", "Right")
+        board, counted = puzzle.play(puzzle.SOLVED, ["Down", "Right"])
+        self.expect_frame(game, Frames.game(board, counted), "two moves")
+        game.keys("y")
+        self.expect_frame(game, Frames.title(), "the help picture")
+        game.keys("Escape")
+        self.expect_frame(game, Frames.game(board, counted), "the game again")
+        self.assertIsNone(game.process.poll(), "Escape on the help screen only closes it")
+
+    def test_a_shuffle_read_back_and_solved_with_arrows_ends_on_a_green_zero(self):
+        game = self.start()
+        self.enter_game(game)
+        game.keys("a")
+        shuffled = None
+        for _ in range(200):
+            shot = game.screenshot()
+            if shot:
+                board = read_board(shot)
+                if sorted(board) == list(range(16)) and board != puzzle.SOLVED:
+                    shuffled = board
+                    break
+        self.assertIsNotNone(shuffled, "no shuffled board could be read from the window")
+        self.expect_frame(game, Frames.game(shuffled, 0), "the shuffled board at zero moves")
+        keys = puzzle.solve(shuffled)
+        game.keys(*keys, delay_ms=15)
+        self.expect_frame(game, Frames.game(puzzle.SOLVED, 0), "the solved board after the flash")
+
+    def test_escape_in_the_game_ends_the_program_whatever_its_arguments(self):
+        if os.path.exists("/usr/gp2x/gp2xmenu"):
+            self.skipTest("this machine has a menu program")
+        game = self.start(args=["--help", "-x", "res/01.bmp"])
+        self.enter_game(game)
+        game.keys("Escape")
+        self.assertEqual(game.wait_for_exit(), 0)
+        self.assertEqual(game.output(), START_LINE)
+
+    def test_leaving_the_game_hands_over_to_the_menu_program(self):
+        if os.geteuid() != 0 or not shutil.which("unshare"):
+            self.skipTest("needs root for a private mount namespace")
+        folder = tempfile.mkdtemp(prefix="tessel-menu-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        os.makedirs(os.path.join(folder, "upper", "gp2x"))
+        os.makedirs(os.path.join(folder, "work"))
+        record = os.path.join(folder, "record")
+        menu = os.path.join(folder, "upper", "gp2x", "gp2xmenu")
+        with open(menu, "w") as script:
+            script.write('#!/bin/sh\n{ echo "cwd=$(pwd)"; echo "argv0=$0"; echo "args=$#"; } > "%s"\n' % record)
+        os.chmod(menu, 0o755)
+        wrapper = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                   'mount -t overlay overlay -o lowerdir=/usr,upperdir="$0/upper",workdir="$0/work" /usr'
+                   ' && exec "$@"', folder]
+        game = self.start(wrapper=wrapper)
+        self.enter_game(game)
+        game.keys("Escape")
+        self.assertEqual(game.wait_for_exit(), 0)
+        with open(record) as seen:
+            self.assertEqual(seen.read(), "cwd=/usr/gp2x\nargv0=/usr/gp2x/gp2xmenu\nargs=0\n")
+        self.assertEqual(game.output(), START_LINE)
+        self.assertFalse(os.path.exists("/usr/gp2x"), "the real /usr is untouched")
+
+
+class FailedStart(unittest.TestCase):
+    def test_without_a_display_no_screen_runs_and_the_status_says_so(self):
+        env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy")
+        run = subprocess.run([BINARY], cwd=ROOT, env=env, capture_output=True, timeout=30)
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.stdout.decode(), "tessel: Toolkit::start(): couldn't initialize screen.\n")
+
+
+if __name__ == "__main__":
+    unittest.main()

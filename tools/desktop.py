@@ -1,0 +1,143 @@
+"""Drives the real tessel binary in a private Xvfb: keys and clicks through
+xdotool, screenshots through ImageMagick, every process ended by its own PID."""
+import os
+import select
+import signal
+import subprocess
+import tempfile
+import time
+
+WIDTH, HEIGHT = 320, 240
+
+
+def reduce565(rgb):
+    """Cuts 8-bit channels to the display's 5-6-5 precision."""
+    out = bytearray(rgb)
+    for i in range(0, len(out), 3):
+        out[i] &= 0xF8
+        out[i + 1] &= 0xFC
+        out[i + 2] &= 0xF8
+    return bytes(out)
+
+
+def picture_pixels(path):
+    """A picture file as 320x240 RGB bytes at 5-6-5 precision."""
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    return reduce565(raw)
+
+
+def save_pixels(pixels, path):
+    subprocess.run(["convert", "-size", "%dx%d" % (WIDTH, HEIGHT), "-depth", "8", "rgb:-", path],
+                   input=pixels, check=True)
+
+
+def kill(process):
+    """SIGKILL by PID: the game drops SIGTERM by design."""
+    if process and process.poll() is None:
+        os.kill(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+class VirtualDisplay:
+    """An Xvfb of our own on a display number it picks itself."""
+
+    def __enter__(self):
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_fd], [], [], max(0.0, deadline - time.time()))
+            chunk = os.read(read_fd, 16) if ready else b""
+            if not chunk:
+                kill(self.server)
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_fd)
+        self.name = ":" + number.decode().strip()
+        return self
+
+    def __exit__(self, *exc):
+        kill(self.server)
+
+
+class Game:
+    """One run of the real binary on a virtual display."""
+
+    def __init__(self, display, binary, workdir, args=(), wrapper=(), extra_env=None):
+        self.display = display
+        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
+        env.pop("SDL_VIDEODRIVER", None)
+        env.update(extra_env or {})
+        self.env = env
+        self.out = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(list(wrapper) + [binary] + list(args), cwd=workdir, env=env,
+                                        stdout=self.out, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        self.window = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        kill(self.process)
+        self.out.close()
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + list(args), env=self.env, check=True, capture_output=True,
+                              text=True).stdout
+
+    def find_window(self, timeout=20):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError("the game ended before it showed a window")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "tessel"], env=self.env,
+                                   capture_output=True, text=True).stdout.split()
+            if found:
+                self.window = found[0]
+                # Without a window manager, keys reach the window only under the pointer.
+                self.xdotool("mousemove", "--window", self.window, "5", "5")
+                return self.window
+            time.sleep(0.05)
+        raise RuntimeError("no game window appeared")
+
+    def keys(self, *names, delay_ms=30):
+        self.xdotool("key", "--delay", str(delay_ms), *names)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+        self.xdotool("click", str(button))
+
+    def screenshot(self):
+        raw = subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
+                             capture_output=True).stdout
+        if len(raw) != WIDTH * HEIGHT * 3:
+            return None
+        return reduce565(raw)
+
+    def wait_for(self, expected, timeout=15, artifact=None):
+        """Polls until the window shows exactly the expected picture; returns whether it did."""
+        deadline = time.time() + timeout
+        shot = None
+        while time.time() < deadline:
+            shot = self.screenshot()
+            if shot == expected:
+                return True
+            time.sleep(0.05)
+        if artifact and shot:
+            save_pixels(shot, artifact + "-seen.png")
+            save_pixels(expected, artifact + "-expected.png")
+        return False
+
+    def wait_for_exit(self, timeout=15):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def output(self):
+        self.out.seek(0)
+        return self.out.read().decode("latin-1")
