@@ -56,16 +56,6 @@ std::vector<int32_t> boardOf(const ModuleGame& game)
     return std::vector<int32_t>(game.board, game.board + 16);
 }
 
-SDL_Surface* loadDisplayCopy(const char* path)
-{
-    SDL_Surface* raw = SDL_LoadBMP(path);
-    if (!raw)
-        return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurface(raw, toolkit.screen->format, SDL_SWSURFACE);
-    SDL_FreeSurface(raw);
-    return converted;
-}
-
 Rect cellOf(int index)
 {
     return Rect{6 + 58 * (index % 4), 6 + 58 * (index / 4), 56, 56};

@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SDL_Surface* loadDisplayCopy(const char* path)
-{
-    SDL_Surface* raw = SDL_LoadBMP(path);
-    SDL_Surface* converted = SDL_ConvertSurface(raw, toolkit.screen->format, SDL_SWSURFACE);
-    SDL_FreeSurface(raw);
-    return converted;
-}
-
 bool screenShowsPicture(const char* path)
 {
     SDL_Surface* picture = loadDisplayCopy(path);

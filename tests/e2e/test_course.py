@@ -79,6 +79,8 @@ class Course(unittest.TestCase):
 
     def test_a_key_the_game_ignores_starts_it_from_the_title(self):
         game = self.start()
+        self.expect_frame(game, Frames.title(), "the title")
+        self.assertEqual(game.output(), START_LINE, "each line reaches a file as it is printed")
         self.enter_game(game)
 
     def test_a_mouse_click_starts_the_game_from_the_title(self):
