@@ -7,6 +7,9 @@
 void Toolkit::blit(SDL_Surface* destination, SDL_Surface* source, int sourceX, int sourceY,
                    int destinationX, int destinationY, int width, int height)
 {
+    // A missing picture draws nothing; not every SDL 1.2 refuses a null surface itself.
+    if (!destination || !source)
+        return;
     // Rectangles of our own: SDL clips them, and the caller's numbers stay as they were.
     SDL_Rect from = {static_cast<Sint16>(sourceX), static_cast<Sint16>(sourceY),
                      static_cast<Uint16>(width), static_cast<Uint16>(height)};
