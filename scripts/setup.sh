@@ -1,13 +1,17 @@
 # Shared by scripts/play and scripts/test: installs what is missing and builds.
 # Sourced, not run; expects $ROOT to be the project's top folder.
 
-TESSEL_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
-libgtest-dev xvfb xdotool x11-utils imagemagick python3"
+# Building and playing.
+PLAY_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libgtest-dev
+xvfb xdotool x11-utils imagemagick python3"
+# Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
+# under emulation, and the manual page's checker.
+TEST_PACKAGES="$PLAY_PACKAGES libsdl1.2-compat g++-arm-linux-gnueabi qemu-user-static groff-base"
 
 install_missing_packages() {
     local missing=()
     local p
-    for p in $TESSEL_PACKAGES; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -21,4 +25,13 @@ install_missing_packages() {
 build_tessel() {
     cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$ROOT/build" -j "$(nproc)"
+}
+
+# The folder of sdl12-compat's libSDL-1.2.so.0 where it is installed beside the classic library.
+sdl12_compat_dir() {
+    local dir
+    for dir in /usr/lib/*/sdl12-compat; do
+        [ -e "$dir/libSDL-1.2.so.0" ] && { echo "$dir"; return 0; }
+    done
+    return 1
 }

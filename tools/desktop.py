@@ -111,12 +111,27 @@ class Game:
         self.xdotool("mousemove", "--window", self.window, str(x), str(y))
         self.xdotool("click", str(button))
 
+    def capture(self):
+        """The window's pixels as RGB bytes, whatever its size."""
+        return subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
+                              capture_output=True).stdout
+
     def screenshot(self):
-        raw = subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
-                             capture_output=True).stdout
+        """The 320x240 frame at 5-6-5 precision, or None when the window shows something else."""
+        raw = self.capture()
         if len(raw) != WIDTH * HEIGHT * 3:
             return None
         return reduce565(raw)
+
+    def wait_for_change(self, old, timeout=15):
+        """Polls until the window shows something other than old; returns what it shows."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            now = self.capture()
+            if now and now != old:
+                return now
+            time.sleep(0.05)
+        return None
 
     def wait_for(self, expected, timeout=15, artifact=None):
         """Polls until the window shows exactly the expected picture; returns whether it did."""

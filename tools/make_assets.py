@@ -1,5 +1,5 @@
-"""Makes every asset of tessel under res/: the game's background, the fifteen
-pieces, the title and help picture, and the counter font.
+"""Makes every asset of tessel: under res/ the game's background, the fifteen
+pieces, the title and help picture and the counter font; dist/tessel.png, the icon.
 
 Run with Debian's Python and Pillow (python3-pil) and DejaVu fonts
 (fonts-dejavu-core): /usr/bin/python3 tools/make_assets.py
@@ -145,9 +145,24 @@ def make_title(picture):
     return img
 
 
+def make_icon(picture, size=48):
+    """The launcher icon: the puzzle picture on a 3x3 board with its hole."""
+    icon = picture.resize((size, size), Image.LANCZOS)
+    draw = ImageDraw.Draw(icon)
+    step = size // 3
+    draw.rectangle([2 * step, 2 * step, size - 1, size - 1], fill=(18, 20, 28))
+    for k in range(1, 3):
+        draw.line([(k * step, 0), (k * step, size - 1)], fill=(18, 20, 28))
+        draw.line([(0, k * step), (size - 1, k * step)], fill=(18, 20, 28))
+    draw.rectangle([0, 0, size - 1, size - 1], outline=(250, 250, 240))
+    return icon
+
+
 def main():
     os.makedirs(os.path.join(RES, "about"), exist_ok=True)
     picture = puzzle_picture(4 * PITCH)
+    # PNG keeps no time stamp unless asked to, so the bytes stay the same
+    make_icon(picture).save(os.path.join(ROOT, "dist", "tessel.png"), optimize=False)
     for n, piece in enumerate(make_pieces(picture), start=1):
         piece.save(os.path.join(RES, "%02d.bmp" % n))
     make_background().save(os.path.join(RES, "back.bmp"))
