@@ -44,7 +44,9 @@ class VirtualDisplay:
     def __enter__(self):
         read_fd, write_fd = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+            # -noreset: SDL 1.2 opens and closes a test connection first, and a server that
+            # resets when its last client leaves could refuse the real one that follows.
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
@@ -69,8 +71,8 @@ class Game:
 
     def __init__(self, display, binary, workdir, args=(), wrapper=(), extra_env=None):
         self.display = display
-        env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
-        env.pop("SDL_VIDEODRIVER", None)
+        # X11 and nothing else: SDL would otherwise fall back to drawing text art on the terminal.
+        env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
         env.update(extra_env or {})
         self.env = env
         self.out = tempfile.TemporaryFile()
@@ -96,11 +98,14 @@ class Game:
                 raise RuntimeError("the game ended before it showed a window")
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "tessel"], env=self.env,
                                    capture_output=True, text=True).stdout.split()
-            if found:
-                self.window = found[0]
+            # sdl12-compat may replace its first window at once: take one that stays.
+            for window in reversed(found):
                 # Without a window manager, keys reach the window only under the pointer.
-                self.xdotool("mousemove", "--window", self.window, "5", "5")
-                return self.window
+                moved = subprocess.run(["xdotool", "mousemove", "--window", window, "5", "5"], env=self.env,
+                                       capture_output=True)
+                if moved.returncode == 0:
+                    self.window = window
+                    return window
             time.sleep(0.05)
         raise RuntimeError("no game window appeared")
 

@@ -2,6 +2,7 @@
 help, a shuffle solved by arrow keys, the end and the hand-over to the menu."""
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -136,6 +137,20 @@ class Course(unittest.TestCase):
         game.keys("Escape")
         self.assertEqual(game.wait_for_exit(), 0)
         self.assertEqual(game.output(), START_LINE)
+
+    def test_sigterm_and_sigint_leave_the_game_running_and_playable(self):
+        # Intended: on the handheld SDL turns both signals into a quit request,
+        # and the game ends only through START. Do not "fix" this.
+        game = self.start()
+        self.expect_frame(game, Frames.title(), "the title")
+        for signal_number in (signal.SIGTERM, signal.SIGINT):
+            os.kill(game.process.pid, signal_number)
+        game.keys("x")
+        self.expect_frame(game, Frames.game(), "the first game frame")
+        os.kill(game.process.pid, signal.SIGTERM)
+        game.keys("Down")
+        self.expect_frame(game, Frames.game(puzzle.play(puzzle.SOLVED, ["Down"])[0], 1), "a move after SIGTERM")
+        self.assertIsNone(game.process.poll())
 
     def test_leaving_the_game_hands_over_to_the_menu_program(self):
         if os.geteuid() != 0 or not shutil.which("unshare"):

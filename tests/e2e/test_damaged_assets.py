@@ -1,0 +1,123 @@
+"""Damaged assets: each case plays a whole course with the real binary (title,
+game, a move, help, back, quit) and must end normally with exactly the lines
+that name what was wrong. Every frame is compared with one rendered from the
+same damaged assets; a missing piece's cell must show the background."""
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+
+import puzzle  # noqa: E402
+from desktop import Game, VirtualDisplay, picture_pixels  # noqa: E402
+
+BINARY = os.environ["TESSEL_BINARY"]
+RENDER = os.environ["TESSEL_RENDER"]
+ROOT = os.environ["TESSEL_ROOT"]
+
+START = "tessel: Toolkit::start()"
+NO_FONT = "tessel: Toolkit::drawString(): no font."
+GAME_DRAWS = 4  # the first frame, after the move, after help, after START
+
+
+def damage(path, kind):
+    """Spoils one asset in place; returns whether the game can still load it."""
+    original = open(path, "rb").read()
+    os.remove(path)
+    if kind == "missing":
+        return False
+    if kind == "directory":
+        os.mkdir(path)
+        return False
+    if kind in ("tiny", "huge", "png"):
+        spec = {"tiny": ["-size", "1x1", "xc:#cc3366", "BMP3:" + path],
+                "huge": ["-size", "4000x4000", "xc:#336699", "-type", "palette", "BMP3:" + path],
+                "png": ["bmp:-", "png:" + path]}[kind]
+        subprocess.run(["convert"] + spec, input=original if kind == "png" else None, check=True)
+        return True
+    data = {"empty": b"",
+            "truncated": original[:len(original) // 2],
+            "random": random.Random(path + kind).randbytes(len(original))}[kind]
+    with open(path, "wb") as spoiled:
+        spoiled.write(data)
+    return False
+
+
+def expected_lines(asset, loads):
+    """What the whole course prints when asset is damaged and does or does not load."""
+    title = help_ = game = []
+    draws = [[]] * GAME_DRAWS
+    if not loads:
+        if asset == "res/about/back.bmp":
+            title = help_ = ["tessel: ModuleAbout::setup(): No background file."]
+        elif asset == "res/back.bmp":
+            game, draws = ["tessel: ModuleGame::setup(): No background file."], [[NO_FONT]] * GAME_DRAWS
+        elif asset == "res/crystal.ttf":
+            game, draws = ["tessel: Toolkit::loadFont(): couldn't load font."], [[NO_FONT]] * GAME_DRAWS
+        else:
+            game = ["tessel: ModuleGame::loadPiece(): No piece file (%s)." % asset]
+    lines = [START] + title + game + draws[0] + draws[1] + help_ + draws[2] + draws[3]
+    return "".join(line + "\n" for line in lines)
+
+
+PICTURES = ["res/back.bmp", "res/about/back.bmp", "res/01.bmp", "res/15.bmp"]
+PICTURE_DAMAGE = ["missing", "empty", "truncated", "random", "directory", "tiny", "huge", "png"]
+FONT_DAMAGE = ["missing", "empty", "truncated", "random", "directory"]
+CASES = [(a, k) for a in PICTURES for k in PICTURE_DAMAGE] + [("res/crystal.ttf", k) for k in FONT_DAMAGE]
+
+
+class DamagedAsset(unittest.TestCase):
+    def course(self, asset, kind):
+        folder = tempfile.mkdtemp(prefix="tessel-damaged-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copytree(os.path.join(ROOT, "res"), os.path.join(folder, "res"))
+        loads = damage(os.path.join(folder, asset), kind)
+
+        def frame(*scene):
+            path = os.path.join(folder, "frame.bmp")
+            subprocess.run([RENDER, path] + [str(s) for s in scene], cwd=folder, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            return picture_pixels(path)
+
+        moved, _ = puzzle.play(puzzle.SOLVED, ["Down"])
+        with VirtualDisplay() as display, Game(display, BINARY, folder) as game:
+            game.find_window()
+            steps = [((), frame("about"), "the title"),
+                     (("x",), frame("game", 0, *puzzle.SOLVED), "the first game frame"),
+                     (("Down",), frame("game", 1, *moved), "the moved board"),
+                     (("y",), frame("about"), "help"),
+                     (("Escape",), frame("game", 1, *moved), "the game again")]
+            for keys, expected, what in steps:
+                if keys:
+                    game.keys(*keys)
+                self.assertTrue(game.wait_for(expected, timeout=20), "the window never showed " + what)
+            if asset in ("res/01.bmp", "res/15.bmp") and not loads:
+                cell = int(asset[4:6]) - 1
+                background = picture_pixels(os.path.join(ROOT, "res/back.bmp"))
+                shot = game.screenshot()
+                x0, y0 = 6 + 58 * (cell % 4), 6 + 58 * (cell // 4)
+                for y in range(y0, y0 + 56):
+                    row = slice((y * 320 + x0) * 3, (y * 320 + x0 + 56) * 3)
+                    self.assertEqual(shot[row], background[row], "the missing piece's cell shows the background")
+            game.keys("Escape")
+            self.assertEqual(game.wait_for_exit(timeout=20), 0)
+            self.assertEqual(game.output(), expected_lines(asset, loads))
+
+
+def add_case(asset, kind):
+    name = "test_%s_%s" % (asset[4:].replace("/", "_").replace(".", "_"), kind)
+    setattr(DamagedAsset, name, lambda self: self.course(asset, kind))
+
+
+for case in CASES:
+    add_case(*case)
+
+
+if __name__ == "__main__":
+    unittest.main()
