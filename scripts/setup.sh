@@ -6,7 +6,7 @@ PLAY_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsd
 xvfb xdotool x11-utils imagemagick python3"
 # Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
 # under emulation, and the manual page's checker.
-TEST_PACKAGES="$PLAY_PACKAGES libsdl1.2-compat g++-arm-linux-gnueabi qemu-user-static groff-base"
+TEST_PACKAGES="$PLAY_PACKAGES libsdl1.2-compat g++-arm-linux-gnueabi qemu-user-static groff-base valgrind"
 
 install_missing_packages() {
     local missing=()

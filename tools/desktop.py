@@ -41,12 +41,15 @@ def kill(process):
 class VirtualDisplay:
     """An Xvfb of our own on a display number it picks itself."""
 
+    def __init__(self, depth=24):
+        self.depth = depth
+
     def __enter__(self):
         read_fd, write_fd = os.pipe()
         self.server = subprocess.Popen(
             # -noreset: SDL 1.2 opens and closes a test connection first, and a server that
             # resets when its last client leaves could refuse the real one that follows.
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "640x480x%d" % self.depth, "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""

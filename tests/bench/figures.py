@@ -1,0 +1,145 @@
+"""Measures tessel's hot paths and its start, and prints the figures as a
+Markdown report with the ratios the targets are stated in.
+
+    /usr/bin/python3 tests/bench/figures.py BENCH_BUILD_DIR GAME_BINARY [RUNS]
+"""
+import json
+import os
+import platform
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+from desktop import VirtualDisplay, kill  # noqa: E402
+
+BUILD, GAME = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+RUNS = int(sys.argv[3]) if len(sys.argv) > 3 else 30
+BENCH = os.path.join(BUILD, "tests", "bench")
+DUMMY = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+
+
+def google_benchmark():
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "benchmark.json")
+        subprocess.run([os.path.join(BENCH, "repaint_bench"), "--benchmark_out=" + out, "--benchmark_out_format=json",
+                        "--benchmark_repetitions=15", "--benchmark_enable_random_interleaving=true",
+                        "--benchmark_report_aggregates_only=true"],
+                       cwd=ROOT, env=DUMMY, capture_output=True, check=True)
+        with open(out) as written:
+            report = json.load(written)
+    return {b["run_name"]: b["real_time"] for b in report["benchmarks"] if b["aggregate_name"] == "median"}
+
+
+def instructions(mode, times=100, env=DUMMY):
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "callgrind.out")
+        run = subprocess.run(["valgrind", "--tool=callgrind", "--toggle-collect=tessel_measured",
+                              "--callgrind-out-file=" + out, os.path.join(BENCH, "repaint_probe"), mode, str(times)],
+                             cwd=ROOT, env=env, capture_output=True, text=True)
+        return int(re.search(r"Collected : (\d+)", run.stderr).group(1)) / times
+
+
+def allocations(mode):
+    """Heap allocations per run of mode: the difference between 150 and 50 runs, over 100."""
+    counts = []
+    for times in (50, 150):
+        run = subprocess.run(["valgrind", os.path.join(BENCH, "repaint_probe"), mode, str(times)],
+                             cwd=ROOT, env=DUMMY, capture_output=True, text=True)
+        counts.append(int(re.search(r"total heap usage: ([\d,]+) allocs", run.stderr).group(1).replace(",", "")))
+    return (counts[1] - counts[0]) / 100
+
+
+def flip_instructions(depth):
+    with VirtualDisplay(depth=depth) as display:
+        env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        return instructions("flip", 50, env)
+
+
+def first_frames(env_base):
+    """Start to first frame and peak memory for the game and the two comparison programs, interleaved."""
+    programs = {"game": GAME, "bare": os.path.join(BENCH, "bare_start"),
+                "same work": os.path.join(BENCH, "same_work_start")}
+    seen = {name: ([], []) for name in programs}
+    with tempfile.TemporaryDirectory() as folder:
+        result = os.path.join(folder, "first-flip")
+        for _ in range(RUNS):
+            for name, binary in programs.items():
+                env = dict(env_base, LD_PRELOAD=os.path.join(BENCH, "first_flip.so"), TESSEL_FIRST_FLIP=result,
+                           TESSEL_T0=str(time.monotonic_ns()))
+                process = subprocess.Popen([binary], cwd=ROOT, env=env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+                try:
+                    process.wait(30)
+                finally:
+                    kill(process)
+                with open(result) as written:
+                    elapsed, peak = written.read().split()
+                os.remove(result)
+                seen[name][0].append(int(elapsed) / 1e6)
+                seen[name][1].append(int(peak))
+    return {name: (statistics.median(t), statistics.median(m)) for name, (t, m) in seen.items()}
+
+
+def main():
+    print("# figures from one run of scripts/bench")
+    print()
+    cpu = next((line.split(":")[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")), "?")
+    system = subprocess.run(["sh", "-c", ". /etc/os-release; echo $PRETTY_NAME"], capture_output=True,
+                            text=True).stdout.strip()
+    print("Machine: %s, %d cores, %s, Linux %s." % (cpu, os.cpu_count(), system, platform.release()))
+    print()
+    times = google_benchmark()
+    floor = times["BM_Floor"]
+    print("## Repaint on the dummy display (Google Benchmark, median of 15, randomly interleaved)")
+    print()
+    print("| what | time | ratio |")
+    print("|---|---|---|")
+    for name, label in [("BM_Repaint", "full repaint (`ModuleGame::draw`)"),
+                        ("BM_Floor", "floor: the same blits and the counter's render"),
+                        ("BM_FloorBlits", "the blits alone"), ("BM_FloorText", "the counter's render alone"),
+                        ("BM_ButtonToFrame", "a button from SDL's queue to the flipped frame"),
+                        ("BM_EmptyPoll", "an empty poll"), ("BM_Shuffle", "a shuffle (250 moves)")]:
+        ratio = "%.3f× the floor" % (times[name] / floor) if name == "BM_Repaint" else ""
+        print("| %s | %.2f µs | %s |" % (label, times[name] / 1000, ratio))
+    print()
+    repaint, floor_ir, text_ir = instructions("repaint"), instructions("floor"), instructions("text")
+    print("## Instructions and allocations (valgrind, repeatable)")
+    print()
+    print("| what | instructions | heap allocations |")
+    print("|---|---|---|")
+    print("| full repaint | %d (%.3f× the floor) | %.1f |" % (repaint, repaint / floor_ir, allocations("repaint")))
+    print("| floor | %d | |" % floor_ir)
+    print("| the counter's render alone | %d | %.1f |" % (text_ir, allocations("text")))
+    print("| one flip, Xvfb at depth 24 | %d | |" % flip_instructions(24))
+    print("| one flip, Xvfb at depth 16 | %d | |" % flip_instructions(16))
+    print()
+    for label, env in [("dummy display", DUMMY)]:
+        report_start(label, first_frames(env))
+    with VirtualDisplay() as display:
+        report_start("Xvfb (depth 24, -noreset)",
+                     first_frames(dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
+                                       SDL_AUDIODRIVER="dummy")))
+
+
+def report_start(label, figures):
+    game, bare, same = figures["game"], figures["bare"], figures["same work"]
+    print("## Start to the first frame, %s (median of %d interleaved runs)" % (label, RUNS))
+    print()
+    print("| program | time to first frame | peak resident memory |")
+    print("|---|---|---|")
+    for name in ("game", "same work", "bare"):
+        print("| %s | %.1f ms | %d KiB |" % (name, figures[name][0], figures[name][1]))
+    print("| game ÷ same work | %.3f× | %.3f× |" % (game[0] / same[0], game[1] / same[1]))
+    print("| game ÷ bare | %.3f× | %.3f× |" % (game[0] / bare[0], game[1] / bare[1]))
+    print()
+
+
+if __name__ == "__main__":
+    main()
