@@ -3,10 +3,12 @@
 
 # Building and playing.
 PLAY_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libgtest-dev
-xvfb xdotool x11-utils imagemagick python3"
+xvfb xdotool imagemagick python3"
 # Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
-# under emulation, and the manual page's checker.
-TEST_PACKAGES="$PLAY_PACKAGES libsdl1.2-compat g++-arm-linux-gnueabi qemu-user-static groff-base valgrind"
+# under emulation, the manual page's checker, valgrind, and the benchmarks'
+# library (the test build keeps them compiling and running).
+TEST_PACKAGES="$PLAY_PACKAGES libsdl1.2-compat g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
+libbenchmark-dev"
 
 install_missing_packages() {
     local missing=()
@@ -22,8 +24,9 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Extra arguments go to CMake's configure step.
 build_tessel() {
-    cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$ROOT/build" -j "$(nproc)"
 }
 

@@ -37,16 +37,9 @@ int ModuleGame::setup()
 {
     if (background)
         return 1;
-    switch (loadPicture("res/back.bmp", &background)) {
-    case PictureLoad::NoFile:
-        puts("tessel: ModuleGame::setup(): No background file.");
+    if (!loadBackground("res/back.bmp", &background, "tessel: ModuleGame::setup(): No background file.",
+                        "tessel: ModuleGame::setup(): couldn't create background."))
         return 0;
-    case PictureLoad::NotConverted:
-        puts("tessel: ModuleGame::setup(): couldn't create background.");
-        return 0;
-    case PictureLoad::Converted:
-        break;
-    }
     for (int n = 1; n <= 15; ++n) {
         char path[16];
         snprintf(path, sizeof path, "res/%02d.bmp", n);

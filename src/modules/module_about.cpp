@@ -1,8 +1,6 @@
 // The title and about screens, and the routines that run a screen nested in a handler.
 #include "modules/module_about.h"
 
-#include <cstdio>
-
 #include "game/module_game.h"
 
 ModuleAbout::ModuleAbout() : background(nullptr) {}
@@ -16,17 +14,10 @@ int ModuleAbout::setup()
 {
     if (background)
         return 1;
-    switch (loadPicture("res/about/back.bmp", &background)) {
-    case PictureLoad::NoFile:
-        puts("tessel: ModuleAbout::setup(): No background file.");
-        return 0;
-    case PictureLoad::NotConverted:
-        puts("tessel: ModuleAbout::setup(): couldn't create background.");
-        return 0;
-    case PictureLoad::Converted:
-        break;
-    }
-    return 1;
+    return loadBackground("res/about/back.bmp", &background, "tessel: ModuleAbout::setup(): No background file.",
+                          "tessel: ModuleAbout::setup(): couldn't create background.")
+               ? 1
+               : 0;
 }
 
 void ModuleAbout::draw()

@@ -79,6 +79,21 @@ PictureLoad loadPicture(const char* path, SDL_Surface** picture)
     return *picture ? PictureLoad::Converted : PictureLoad::NotConverted;
 }
 
+bool loadBackground(const char* path, SDL_Surface** picture, const char* noFileLine, const char* notConvertedLine)
+{
+    switch (loadPicture(path, picture)) {
+    case PictureLoad::NoFile:
+        puts(noFileLine);
+        return false;
+    case PictureLoad::NotConverted:
+        puts(notConvertedLine);
+        return false;
+    case PictureLoad::Converted:
+        break;
+    }
+    return true;
+}
+
 void paintBackground(SDL_Surface* picture)
 {
     SDL_Surface* screen = toolkit.screen;

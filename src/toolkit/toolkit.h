@@ -68,6 +68,9 @@ extern Toolkit toolkit;
 // display's format in video memory, and drop the loaded original at once.
 enum class PictureLoad { Converted, NoFile, NotConverted };
 PictureLoad loadPicture(const char* path, SDL_Surface** picture);
+// The same for a screen's background: prints the screen's own line when the file
+// cannot be read or its picture not converted, and says whether the picture is there.
+bool loadBackground(const char* path, SDL_Surface** picture, const char* noFileLine, const char* notConvertedLine);
 
 // Paints a full-screen picture from the display's top-left corner. Where
 // there is no picture, or it leaves part of the display bare, that part is black.

@@ -8,52 +8,18 @@ import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from reference import ARTIFACTS, BINARY, ROOT, START_LINE, Frames, cell_pixels  # noqa: E402
 import puzzle  # noqa: E402
-from desktop import Game, VirtualDisplay, picture_pixels  # noqa: E402
+from desktop import Game, VirtualDisplay  # noqa: E402
 
-BINARY = os.environ["TESSEL_BINARY"]
-RENDER = os.environ["TESSEL_RENDER"]
-ROOT = os.environ["TESSEL_ROOT"]
-ARTIFACTS = os.environ.get("TESSEL_ARTIFACTS", tempfile.gettempdir())
-START_LINE = "tessel: Toolkit::start()\n"
-CELL = 56
-
-
-class Frames:
-    """Reference pictures rendered from the game's own assets, cached per run."""
-    folder = tempfile.mkdtemp(prefix="tessel-frames-")
-    cache = {}
-
-    @classmethod
-    def render(cls, *scene):
-        if scene not in cls.cache:
-            path = os.path.join(cls.folder, "%d.bmp" % len(cls.cache))
-            subprocess.run([RENDER, path] + [str(s) for s in scene], cwd=ROOT, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            cls.cache[scene] = picture_pixels(path)
-        return cls.cache[scene]
-
-    @classmethod
-    def title(cls):
-        return cls.render("about")
-
-    @classmethod
-    def game(cls, board=puzzle.SOLVED, moves=0):
-        return cls.render("game", moves, *board)
-
-
-def cell_pixels(pixels, index):
-    x0, y0 = 6 + 58 * (index % 4), 6 + 58 * (index // 4)
-    return b"".join(pixels[((y0 + y) * 320 + x0) * 3:((y0 + y) * 320 + x0 + CELL) * 3] for y in range(CELL))
+FRAMES = Frames()
 
 
 def read_board(pixels):
     """Which piece stands in each cell of a screenshot; 0 where the background shows."""
-    solved = Frames.game()
+    solved = FRAMES.game()
     pieces = {cell_pixels(solved, n - 1): n for n in range(1, 16)}
     return tuple(pieces.get(cell_pixels(pixels, k), 0) for k in range(16))
 
@@ -74,21 +40,21 @@ class Course(unittest.TestCase):
         self.assertTrue(game.wait_for(expected, artifact=artifact), "the window never showed " + what)
 
     def enter_game(self, game):
-        self.expect_frame(game, Frames.title(), "the title")
+        self.expect_frame(game, FRAMES.title(), "the title")
         game.keys("x")  # a key the game itself ignores
-        self.expect_frame(game, Frames.game(), "the first game frame")
+        self.expect_frame(game, FRAMES.game(), "the first game frame")
 
     def test_a_key_the_game_ignores_starts_it_from_the_title(self):
         game = self.start()
-        self.expect_frame(game, Frames.title(), "the title")
+        self.expect_frame(game, FRAMES.title(), "the title")
         self.assertEqual(game.output(), START_LINE, "each line reaches a file as it is printed")
         self.enter_game(game)
 
     def test_a_mouse_click_starts_the_game_from_the_title(self):
         game = self.start()
-        self.expect_frame(game, Frames.title(), "the title")
+        self.expect_frame(game, FRAMES.title(), "the title")
         game.click(200, 150, button=3)
-        self.expect_frame(game, Frames.game(), "the first game frame")
+        self.expect_frame(game, FRAMES.game(), "the first game frame")
 
     def test_arrows_move_pieces_and_a_move_against_the_edge_counts_nothing(self):
         game = self.start()
@@ -97,18 +63,18 @@ class Course(unittest.TestCase):
         board, counted = puzzle.play(puzzle.SOLVED, keys)
         self.assertEqual(counted, 4)
         game.keys(*keys)
-        self.expect_frame(game, Frames.game(board, counted), "four moves counted")
+        self.expect_frame(game, FRAMES.game(board, counted), "four moves counted")
 
     def test_help_shows_its_picture_and_escape_there_returns_to_the_unchanged_game(self):
         game = self.start()
         self.enter_game(game)
         game.keys("Down", "Right")
         board, counted = puzzle.play(puzzle.SOLVED, ["Down", "Right"])
-        self.expect_frame(game, Frames.game(board, counted), "two moves")
+        self.expect_frame(game, FRAMES.game(board, counted), "two moves")
         game.keys("y")
-        self.expect_frame(game, Frames.title(), "the help picture")
+        self.expect_frame(game, FRAMES.title(), "the help picture")
         game.keys("Escape")
-        self.expect_frame(game, Frames.game(board, counted), "the game again")
+        self.expect_frame(game, FRAMES.game(board, counted), "the game again")
         self.assertIsNone(game.process.poll(), "Escape on the help screen only closes it")
 
     def test_a_shuffle_read_back_and_solved_with_arrows_ends_on_a_green_zero(self):
@@ -124,10 +90,10 @@ class Course(unittest.TestCase):
                     shuffled = board
                     break
         self.assertIsNotNone(shuffled, "no shuffled board could be read from the window")
-        self.expect_frame(game, Frames.game(shuffled, 0), "the shuffled board at zero moves")
+        self.expect_frame(game, FRAMES.game(shuffled, 0), "the shuffled board at zero moves")
         keys = puzzle.solve(shuffled)
         game.keys(*keys, delay_ms=15)
-        self.expect_frame(game, Frames.game(puzzle.SOLVED, 0), "the solved board after the flash")
+        self.expect_frame(game, FRAMES.game(puzzle.SOLVED, 0), "the solved board after the flash")
 
     def test_escape_in_the_game_ends_the_program_whatever_its_arguments(self):
         if os.path.exists("/usr/gp2x/gp2xmenu"):
@@ -142,14 +108,14 @@ class Course(unittest.TestCase):
         # Intended: on the handheld SDL turns both signals into a quit request,
         # and the game ends only through START. Do not "fix" this.
         game = self.start()
-        self.expect_frame(game, Frames.title(), "the title")
+        self.expect_frame(game, FRAMES.title(), "the title")
         for signal_number in (signal.SIGTERM, signal.SIGINT):
             os.kill(game.process.pid, signal_number)
         game.keys("x")
-        self.expect_frame(game, Frames.game(), "the first game frame")
+        self.expect_frame(game, FRAMES.game(), "the first game frame")
         os.kill(game.process.pid, signal.SIGTERM)
         game.keys("Down")
-        self.expect_frame(game, Frames.game(puzzle.play(puzzle.SOLVED, ["Down"])[0], 1), "a move after SIGTERM")
+        self.expect_frame(game, FRAMES.game(puzzle.play(puzzle.SOLVED, ["Down"])[0], 1), "a move after SIGTERM")
         self.assertIsNone(game.process.poll())
 
     def test_leaving_the_game_hands_over_to_the_menu_program(self):

@@ -10,18 +10,13 @@ import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from reference import BINARY, ROOT, START_LINE, Frames, cell_pixels  # noqa: E402
 import puzzle  # noqa: E402
 from desktop import Game, VirtualDisplay, picture_pixels  # noqa: E402
 
-BINARY = os.environ["TESSEL_BINARY"]
-RENDER = os.environ["TESSEL_RENDER"]
-ROOT = os.environ["TESSEL_ROOT"]
-
-START = "tessel: Toolkit::start()"
+START = START_LINE.rstrip("\n")
 NO_FONT = "tessel: Toolkit::drawString(): no font."
 GAME_DRAWS = 4  # the first frame, after the move, after help, after START
 
@@ -78,21 +73,15 @@ class DamagedAsset(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder, True)
         shutil.copytree(os.path.join(ROOT, "res"), os.path.join(folder, "res"))
         loads = damage(os.path.join(folder, asset), kind)
-
-        def frame(*scene):
-            path = os.path.join(folder, "frame.bmp")
-            subprocess.run([RENDER, path] + [str(s) for s in scene], cwd=folder, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            return picture_pixels(path)
-
+        frames = Frames(folder)
         moved, _ = puzzle.play(puzzle.SOLVED, ["Down"])
         with VirtualDisplay() as display, Game(display, BINARY, folder) as game:
             game.find_window()
-            steps = [((), frame("about"), "the title"),
-                     (("x",), frame("game", 0, *puzzle.SOLVED), "the first game frame"),
-                     (("Down",), frame("game", 1, *moved), "the moved board"),
-                     (("y",), frame("about"), "help"),
-                     (("Escape",), frame("game", 1, *moved), "the game again")]
+            steps = [((), frames.title(), "the title"),
+                     (("x",), frames.game(), "the first game frame"),
+                     (("Down",), frames.game(moved, 1), "the moved board"),
+                     (("y",), frames.title(), "help"),
+                     (("Escape",), frames.game(moved, 1), "the game again")]
             for keys, expected, what in steps:
                 if keys:
                     game.keys(*keys)
@@ -100,11 +89,8 @@ class DamagedAsset(unittest.TestCase):
             if asset in ("res/01.bmp", "res/15.bmp") and not loads:
                 cell = int(asset[4:6]) - 1
                 background = picture_pixels(os.path.join(ROOT, "res/back.bmp"))
-                shot = game.screenshot()
-                x0, y0 = 6 + 58 * (cell % 4), 6 + 58 * (cell // 4)
-                for y in range(y0, y0 + 56):
-                    row = slice((y * 320 + x0) * 3, (y * 320 + x0 + 56) * 3)
-                    self.assertEqual(shot[row], background[row], "the missing piece's cell shows the background")
+                self.assertEqual(cell_pixels(game.screenshot(), cell), cell_pixels(background, cell),
+                                 "the missing piece's cell shows the background")
             game.keys("Escape")
             self.assertEqual(game.wait_for_exit(timeout=20), 0)
             self.assertEqual(game.output(), expected_lines(asset, loads))

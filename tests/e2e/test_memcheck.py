@@ -8,22 +8,17 @@ import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from reference import BINARY, ROOT, Frames  # noqa: E402
 import puzzle  # noqa: E402
 from desktop import Game, VirtualDisplay  # noqa: E402
-from test_course import Frames  # noqa: E402
-
-BINARY = os.environ["TESSEL_BINARY"]
 
 
 def sdl_library():
     """The libSDL-1.2 that the binary loads in this environment."""
     linked = subprocess.run(["ldd", BINARY], capture_output=True, text=True).stdout
     return next((line.split("=>")[1].split()[0] for line in linked.splitlines() if "libSDL-1.2" in line), "")
-ROOT = os.environ["TESSEL_ROOT"]
 
 
 class Memcheck(unittest.TestCase):
@@ -37,16 +32,17 @@ class Memcheck(unittest.TestCase):
         valgrind = ["valgrind", "--tool=memcheck", "--error-exitcode=99", "--leak-check=full",
                     "--show-leak-kinds=definite,indirect", "--errors-for-leak-kinds=definite,indirect",
                     "--log-file=" + log]
+        frames = Frames()
         board, moves = puzzle.play(puzzle.SOLVED, ["Down", "Right", "Down"])
         with VirtualDisplay() as display, Game(display, BINARY, ROOT, wrapper=valgrind) as game:
             game.find_window(timeout=120)
-            steps = [((), Frames.title()),
-                     (("x",), Frames.game()),
-                     (("Down", "Right", "Down"), Frames.game(board, moves)),
-                     (("y",), Frames.title()), (("Escape",), Frames.game(board, moves)),
+            steps = [((), frames.title()),
+                     (("x",), frames.game()),
+                     (("Down", "Right", "Down"), frames.game(board, moves)),
+                     (("y",), frames.title()), (("Escape",), frames.game(board, moves)),
                      (("a",), None),
-                     (("y",), Frames.title()), (("b",), None),
-                     (("b",), Frames.game())]
+                     (("y",), frames.title()), (("b",), None),
+                     (("b",), frames.game())]
             for keys, expected in steps:
                 if keys:
                     game.keys(*keys)
