@@ -142,8 +142,6 @@ class Course(unittest.TestCase):
         self.assertEqual(game.output(), START_LINE)
         self.assertFalse(os.path.exists("/usr/gp2x"), "the real /usr is untouched")
 
-
-class FailedStart(unittest.TestCase):
     def test_without_a_display_no_screen_runs_and_the_status_says_so(self):
         env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy")
         run = subprocess.run([BINARY], cwd=ROOT, env=env, capture_output=True, timeout=30)

@@ -31,10 +31,10 @@ def damage(path, kind):
         os.mkdir(path)
         return False
     if kind in ("tiny", "huge", "png"):
-        spec = {"tiny": ["-size", "1x1", "xc:#cc3366", "BMP3:" + path],
+        arguments = {"tiny": ["-size", "1x1", "xc:#cc3366", "BMP3:" + path],
                 "huge": ["-size", "4000x4000", "xc:#336699", "-type", "palette", "BMP3:" + path],
                 "png": ["bmp:-", "png:" + path]}[kind]
-        subprocess.run(["convert"] + spec, input=original if kind == "png" else None, check=True)
+        subprocess.run(["convert"] + arguments, input=original if kind == "png" else None, check=True)
         return True
     data = {"empty": b"",
             "truncated": original[:len(original) // 2],
