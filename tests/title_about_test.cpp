@@ -1,6 +1,7 @@
 // The title and help screens: the picture, what ends them, and the game nested in the title.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <unistd.h>
 
@@ -142,23 +143,27 @@ TEST_F(Screens, HelpFromTheGameShowsThePictureAndReturnsToTheUnchangedGame)
     game.moveDown();
     game.moveRight();
     std::vector<int32_t> before(game.board, game.board + 16);
-    bool helpShown = false;
+    // While help is up, the display shows its picture and stays still until START
+    // closes it; a watcher on SDL's timer thread looks at it meanwhile.
+    struct Watch {
+        static Uint32 tick(Uint32 interval, void* self)
+        {
+            Watch* watch = static_cast<Watch*>(self);
+            if (sameArea(toolkit.screen, Rect{0, 0, 320, 240}, watch->help, 0, 0))
+                watch->seen = true;
+            return interval;
+        }
+        SDL_Surface* help;
+        std::atomic<bool> seen;
+    } watch{loadDisplayCopy("res/about/back.bmp"), {false}};
     {
-        // While help is up, the display shows its picture; then START closes it.
-        struct Watch {
-            static Uint32 tick(Uint32 interval, void* shown)
-            {
-                if (screenShowsPicture("res/about/back.bmp"))
-                    *static_cast<bool*>(shown) = true;
-                return interval;
-            }
-        };
-        SDL_TimerID watch = SDL_AddTimer(10, &Watch::tick, &helpShown);
+        SDL_TimerID watcher = SDL_AddTimer(10, &Watch::tick, &watch);
         PressLater start(BUTTON_START, 60);
         game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_Y, 0, 0});
-        SDL_RemoveTimer(watch);
+        SDL_RemoveTimer(watcher);
     }
-    EXPECT_TRUE(helpShown);
+    SDL_FreeSurface(watch.help);
+    EXPECT_TRUE(watch.seen);
     EXPECT_TRUE(game.running) << "START on the help screen only closes it";
     EXPECT_EQ(std::vector<int32_t>(game.board, game.board + 16), before);
     EXPECT_EQ(game.moves, 2);

@@ -24,12 +24,17 @@ static Uint32 to565(Uint8 r, Uint8 g, Uint8 b)
     return (Uint32(r & 0xF8) << 16) | (Uint32(g & 0xFC) << 8) | (b & 0xF8);
 }
 
+// Locks only surfaces that need it: SDL refuses to blit into a locked surface,
+// and a test may read the display while the game draws into it.
 Uint32 pixel565(SDL_Surface* s, int x, int y)
 {
-    SDL_LockSurface(s);
+    bool lock = SDL_MUSTLOCK(s);
+    if (lock)
+        SDL_LockSurface(s);
     Uint8 r, g, b;
     SDL_GetRGB(rawPixel(s, x, y), s->format, &r, &g, &b);
-    SDL_UnlockSurface(s);
+    if (lock)
+        SDL_UnlockSurface(s);
     return to565(r, g, b);
 }
 
@@ -72,10 +77,8 @@ Rect boundsOfInk(SDL_Surface* s)
     return bounds(
         s,
         [](SDL_Surface* s, int x, int y, Uint32) {
-            SDL_LockSurface(s);
             Uint8 r, g, b, a;
             SDL_GetRGBA(rawPixel(s, x, y), s->format, &r, &g, &b, &a);
-            SDL_UnlockSurface(s);
             return a != 0;
         },
         0);
