@@ -1,4 +1,4 @@
-# Shared by scripts/play and scripts/test: installs what is missing and builds.
+# Shared by scripts/play, scripts/test and scripts/bench: installs what is missing and builds.
 # Sourced, not run; expects $ROOT to be the project's top folder.
 
 # Building and playing.
