@@ -7,7 +7,7 @@
 int main()
 {
     // Diagnostics reach a pipe or a file line by line, as they happen.
-    setvbuf(stdout, nullptr, _IOLBF, 0);
+    setvbuf(stdout, NULL, _IOLBF, 0);
     if (!toolkit.start()) {
         // Without a display no screen can run; the handheld still gets its menu back.
         toolkit.stop();

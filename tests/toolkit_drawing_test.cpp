@@ -172,7 +172,7 @@ TEST_F(Drawing, APictureIsConvertedToTheDisplaysFormatWhenLoaded)
     SDL_FreeSurface(original);
 
     SDL_Surface* picture = nullptr;
-    EXPECT_EQ(loadPicture("res/back.bmp", &picture), PictureLoad::Converted);
+    EXPECT_EQ(loadPicture("res/back.bmp", &picture), PICTURE_CONVERTED);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->format->BitsPerPixel, 16);
     EXPECT_EQ(picture->format->Rmask, toolkit.screen->format->Rmask);
@@ -182,6 +182,6 @@ TEST_F(Drawing, APictureIsConvertedToTheDisplaysFormatWhenLoaded)
     SDL_FreeSurface(picture);
 
     picture = reinterpret_cast<SDL_Surface*>(1);
-    EXPECT_EQ(loadPicture("res/no-such-picture.bmp", &picture), PictureLoad::NoFile);
+    EXPECT_EQ(loadPicture("res/no-such-picture.bmp", &picture), PICTURE_NO_FILE);
     EXPECT_EQ(picture, nullptr);
 }

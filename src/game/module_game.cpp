@@ -18,19 +18,21 @@ const int32_t kCounterMax = 999999;  // what six digits can show
 
 }  // namespace
 
-ModuleGame::ModuleGame() : background(nullptr), pieces(), font(nullptr)
+ModuleGame::ModuleGame() : background(NULL), font(NULL)
 {
+    for (int n = 0; n < 15; ++n)
+        pieces[n] = NULL;
     resetBoard();
     flashing = false;
-    srand(static_cast<unsigned>(time(nullptr)));
+    srand(static_cast<unsigned>(time(NULL)));
 }
 
 ModuleGame::~ModuleGame()
 {
     toolkit.freeFont();
     SDL_FreeSurface(background);
-    for (SDL_Surface* piece : pieces)
-        SDL_FreeSurface(piece);
+    for (int n = 0; n < 15; ++n)
+        SDL_FreeSurface(pieces[n]);
 }
 
 int ModuleGame::setup()
@@ -52,8 +54,8 @@ int ModuleGame::setup()
 
 SDL_Surface* ModuleGame::loadPiece(const char* path)
 {
-    SDL_Surface* piece = nullptr;
-    if (loadPicture(path, &piece) == PictureLoad::NoFile)
+    SDL_Surface* piece = NULL;
+    if (loadPicture(path, &piece) == PICTURE_NO_FILE)
         printf("tessel: ModuleGame::loadPiece(): No piece file (%s).\n", path);
     return piece;
 }

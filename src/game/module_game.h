@@ -2,21 +2,19 @@
 #ifndef TESSEL_MODULE_GAME_H
 #define TESSEL_MODULE_GAME_H
 
-#include <cstdint>
-
 #include "modules/module.h"
 
 class ModuleGame : public tessel::Module {
 public:
     ModuleGame();
-    ~ModuleGame() override;
+    ~ModuleGame() TESSEL_OVERRIDE;
 
-    int setup() override;
-    void draw() override;
-    void onIdle() override;
-    void onButton(ModuleEvent event) override;
-    void onMouseDown(ModuleEvent event) override;
-    void onMouseUp(ModuleEvent event) override;
+    int setup() TESSEL_OVERRIDE;
+    void draw() TESSEL_OVERRIDE;
+    void onIdle() TESSEL_OVERRIDE;
+    void onButton(ModuleEvent event) TESSEL_OVERRIDE;
+    void onMouseDown(ModuleEvent event) TESSEL_OVERRIDE;
+    void onMouseUp(ModuleEvent event) TESSEL_OVERRIDE;
 
     SDL_Surface* loadPiece(const char* path);
 

@@ -13,7 +13,7 @@ void Module::run()
     // Whatever was pressed before this screen showed itself is not meant for it.
     toolkit.flushEvents();
     running = true;
-    ModuleEvent event = {};
+    ModuleEvent event = {EVENT_NONE, 0, 0, 0};
     do {
         toolkit.pollEvent(&event);
         switch (event.type) {

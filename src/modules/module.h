@@ -5,6 +5,13 @@
 
 #include "toolkit/toolkit.h"
 
+// The handheld's compilers speak C++98; newer ones check that an override overrides.
+#if __cplusplus >= 201103L
+#define TESSEL_OVERRIDE override
+#else
+#define TESSEL_OVERRIDE
+#endif
+
 namespace tessel {
 
 class Module {

@@ -3,7 +3,7 @@
 
 #include "game/module_game.h"
 
-ModuleAbout::ModuleAbout() : background(nullptr) {}
+ModuleAbout::ModuleAbout() : background(NULL) {}
 
 ModuleAbout::~ModuleAbout()
 {

@@ -8,14 +8,14 @@
 class ModuleAbout : public tessel::Module {
 public:
     ModuleAbout();
-    ~ModuleAbout() override;
+    ~ModuleAbout() TESSEL_OVERRIDE;
 
-    int setup() override;
-    void draw() override;
-    void onIdle() override;
-    void onButton(ModuleEvent event) override;
-    void onMouseDown(ModuleEvent event) override;
-    void onMouseUp(ModuleEvent event) override;
+    int setup() TESSEL_OVERRIDE;
+    void draw() TESSEL_OVERRIDE;
+    void onIdle() TESSEL_OVERRIDE;
+    void onButton(ModuleEvent event) TESSEL_OVERRIDE;
+    void onMouseDown(ModuleEvent event) TESSEL_OVERRIDE;
+    void onMouseUp(ModuleEvent event) TESSEL_OVERRIDE;
 
     SDL_Surface* background;
 };
@@ -24,8 +24,8 @@ public:
 // title ends with it.
 class ModuleTitle : public ModuleAbout {
 public:
-    void onButton(ModuleEvent event) override;
-    void onMouseDown(ModuleEvent event) override;
+    void onButton(ModuleEvent event) TESSEL_OVERRIDE;
+    void onMouseDown(ModuleEvent event) TESSEL_OVERRIDE;
 
     void playGame();
 };

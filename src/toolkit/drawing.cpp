@@ -30,7 +30,7 @@ void Toolkit::drawString(SDL_Surface* destination, const char* text, int x, int 
         return;
     }
     SDL_Rect to = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    SDL_BlitSurface(textSurface, nullptr, destination, &to);
+    SDL_BlitSurface(textSurface, NULL, destination, &to);
     SDL_FreeSurface(textSurface);
 }
 
@@ -63,32 +63,32 @@ void Toolkit::freeFont()
 {
     if (font)
         TTF_CloseFont(font);
-    font = nullptr;
+    font = NULL;
 }
 
 PictureLoad loadPicture(const char* path, SDL_Surface** picture)
 {
-    *picture = nullptr;
+    *picture = NULL;
     SDL_Surface* loaded = IMG_Load(path);
     if (!loaded)
-        return PictureLoad::NoFile;
+        return PICTURE_NO_FILE;
     // Without a display there is no format to convert to.
     if (toolkit.screen)
         *picture = SDL_ConvertSurface(loaded, toolkit.screen->format, SDL_HWSURFACE);
     SDL_FreeSurface(loaded);
-    return *picture ? PictureLoad::Converted : PictureLoad::NotConverted;
+    return *picture ? PICTURE_CONVERTED : PICTURE_NOT_CONVERTED;
 }
 
 bool loadBackground(const char* path, SDL_Surface** picture, const char* noFileLine, const char* notConvertedLine)
 {
     switch (loadPicture(path, picture)) {
-    case PictureLoad::NoFile:
+    case PICTURE_NO_FILE:
         puts(noFileLine);
         return false;
-    case PictureLoad::NotConverted:
+    case PICTURE_NOT_CONVERTED:
         puts(notConvertedLine);
         return false;
-    case PictureLoad::Converted:
+    case PICTURE_CONVERTED:
         break;
     }
     return true;
@@ -98,7 +98,7 @@ void paintBackground(SDL_Surface* picture)
 {
     SDL_Surface* screen = toolkit.screen;
     if (!picture || picture->w < screen->w || picture->h < screen->h)
-        SDL_FillRect(screen, nullptr, 0);
+        SDL_FillRect(screen, NULL, 0);
     if (picture)
         toolkit.blit(screen, picture, 0, 0, 0, 0, picture->w, picture->h);
 }

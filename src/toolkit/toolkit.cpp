@@ -7,7 +7,7 @@
 
 Toolkit toolkit;
 
-Toolkit::Toolkit() : screen(nullptr), joystick(nullptr), font(nullptr) {}
+Toolkit::Toolkit() : screen(NULL), joystick(NULL), font(NULL) {}
 
 Toolkit::~Toolkit() {}
 
@@ -39,5 +39,5 @@ void Toolkit::stop()
     }
     // The menu program replaces this process: whatever is still buffered would be lost.
     fflush(stdout);
-    execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(nullptr));
+    execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(0));
 }

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <cstdint>
+#include <stdint.h>
 
 // The program's own input record; a poll writes only the fields of its kind.
 struct ModuleEvent {
@@ -15,15 +15,15 @@ struct ModuleEvent {
     int32_t y;
 };
 
-enum : int32_t {
+enum {
     EVENT_NONE = 0,
     EVENT_BUTTON = 1,
     EVENT_MOUSE_DOWN = 2,
-    EVENT_MOUSE_UP = 3,
+    EVENT_MOUSE_UP = 3
 };
 
 // A handheld control's joystick button index is its code.
-enum : int32_t {
+enum {
     BUTTON_UP = 0,
     BUTTON_LEFT = 2,
     BUTTON_DOWN = 4,
@@ -33,7 +33,7 @@ enum : int32_t {
     BUTTON_A = 12,
     BUTTON_B = 13,
     BUTTON_X = 14,
-    BUTTON_Y = 15,
+    BUTTON_Y = 15
 };
 
 class Toolkit {
@@ -66,7 +66,7 @@ extern Toolkit toolkit;
 
 // How every screen loads a picture: read the file, convert it once to the
 // display's format in video memory, and drop the loaded original at once.
-enum class PictureLoad { Converted, NoFile, NotConverted };
+enum PictureLoad { PICTURE_CONVERTED, PICTURE_NO_FILE, PICTURE_NOT_CONVERTED };
 PictureLoad loadPicture(const char* path, SDL_Surface** picture);
 // The same for a screen's background: prints the screen's own line when the file
 // cannot be read or its picture not converted, and says whether the picture is there.
