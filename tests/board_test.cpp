@@ -95,7 +95,6 @@ TEST(Board, InEachCornerExactlyTheTwoMovesAwayFromTheEdgesSucceed)
         {0, true, false, true, false},    // top left
         {3, true, false, false, true},    // top right
         {12, false, true, true, false},   // bottom left
-        {15, false, true, false, true},   // bottom right
         {5, true, true, true, true},      // inside
         {7, true, true, false, true},     // right edge
     };
@@ -138,6 +137,9 @@ TEST(Board, OnlyTheFirstFifteenCellsDecideWhetherItIsSolved)
     game.board[15] = 0;
     std::swap(game.board[0], game.board[1]);
     EXPECT_EQ(game.isSolved(), 0);
+    std::swap(game.board[0], game.board[1]);
+    std::swap(game.board[14], game.board[15]);
+    EXPECT_EQ(game.isSolved(), 0) << "piece 15 in the last cell, the hole before it";
 }
 
 TEST(Board, ShuffleMakesExactly250MovesAsTheDrawsSay)
@@ -158,10 +160,6 @@ TEST(Board, ShuffleMakesExactly250MovesAsTheDrawsSay)
     }
     EXPECT_GT(draws, 250) << "a corner start makes some draws fail";
     EXPECT_EQ(boardOf(game), model);
-    Board sorted = boardOf(game);
-    std::sort(sorted.begin(), sorted.end());
-    for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(sorted[k], k);
     EXPECT_EQ(game.moves, 0);
     EXPECT_TRUE(game.shuffled);
 

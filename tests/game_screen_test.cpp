@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -12,9 +13,30 @@
 #include "game/module_game.h"
 #include "support/capture.h"
 #include "support/pixels.h"
-#include "support/press_later.h"
+#include "support/compose.h"
+#include "support/wrapped_sdl.h"
 
 namespace fs = std::filesystem;
+
+// The clock and the seed as the game screen sees them.
+extern "C" time_t __real_time(time_t* now);
+extern "C" void __real_srand(unsigned seed);
+static bool clockFixed = false;
+static time_t fixedNow = 0;
+static std::vector<unsigned> seedsGiven;
+extern "C" time_t __wrap_time(time_t* now)
+{
+    if (!clockFixed)
+        return __real_time(now);
+    if (now)
+        *now = fixedNow;
+    return fixedNow;
+}
+extern "C" void __wrap_srand(unsigned seed)
+{
+    seedsGiven.push_back(seed);
+    __real_srand(seed);
+}
 
 // While a script is set, rand() plays it back; otherwise it is a plain generator.
 static std::deque<int> randScript;
@@ -35,54 +57,21 @@ namespace {
 
 const int32_t kSolved[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
 
-struct Frame {
-    bool flashing;
-    int32_t moves;
-};
-
-// A game screen that remembers what each repaint showed.
+// A game screen that remembers what each repaint showed: "green 12" is the
+// counter at 12 in green.
 class WatchedGame : public ModuleGame {
 public:
     void draw() override
     {
-        frames.push_back({flashing, moves});
+        shown.push_back((flashing ? "white " : "green ") + std::to_string(moves));
         ModuleGame::draw();
     }
-    std::vector<Frame> frames;
+    std::vector<std::string> shown;
 };
 
 std::vector<int32_t> boardOf(const ModuleGame& game)
 {
     return std::vector<int32_t>(game.board, game.board + 16);
-}
-
-Rect cellOf(int index)
-{
-    return Rect{6 + 58 * (index % 4), 6 + 58 * (index / 4), 56, 56};
-}
-
-// The first frame as the assets say it must look, composed straight with SDL.
-SDL_Surface* expectedFrame(const int32_t* board, const char* counter, SDL_Color colour)
-{
-    SDL_Surface* frame = loadDisplayCopy("res/back.bmp");
-    for (int k = 0; k < 16; ++k) {
-        if (board[k] == 0)
-            continue;
-        char path[16];
-        snprintf(path, sizeof path, "res/%02d.bmp", board[k]);
-        SDL_Surface* piece = SDL_LoadBMP(path);
-        Rect c = cellOf(k);
-        SDL_Rect to = {static_cast<Sint16>(c.x), static_cast<Sint16>(c.y), 0, 0};
-        SDL_BlitSurface(piece, nullptr, frame, &to);
-        SDL_FreeSurface(piece);
-    }
-    TTF_Font* font = TTF_OpenFont("res/crystal.ttf", 22);
-    SDL_Surface* text = TTF_RenderText_Blended(font, counter, colour);
-    SDL_Rect at = {249, 8, 0, 0};
-    SDL_BlitSurface(text, nullptr, frame, &at);
-    SDL_FreeSurface(text);
-    TTF_CloseFont(font);
-    return frame;
 }
 
 bool screenShows(SDL_Surface* expected)
@@ -103,7 +92,13 @@ protected:
         SDL_FillRect(toolkit.screen, nullptr, 0);
         toolkit.flushEvents();
     }
-    void TearDown() override { toolkit.flushEvents(); }
+    void TearDown() override
+    {
+        clearScript();
+        setWaitHook(nullptr);
+        waitsAskedFor().clear();
+        toolkit.flushEvents();
+    }
 };
 
 // A copy of the assets in a folder of its own, made the working directory.
@@ -130,31 +125,30 @@ protected:
 
 }  // namespace
 
-TEST_F(GameScreen, TheFirstFrameShowsTheSolvedBoardAndAGreenZeroCounter)
+TEST_F(GameScreen, EachFrameShowsEveryPieceInItsCellAndTheCountInGreen)
 {
-    WatchedGame game;
-    StdoutCapture out;
-    EXPECT_EQ(game.setup(), 1);
-    game.draw();
-    EXPECT_EQ(out.text(), "");
-    SDL_Surface* expected = expectedFrame(kSolved, "000000", SDL_Color{0, 255, 0, 0});
-    EXPECT_TRUE(screenShows(expected));
-    EXPECT_TRUE(sameArea(toolkit.screen, cellOf(15), expected, cellOf(15).x, cellOf(15).y));
-    EXPECT_GT(countPixels(toolkit.screen, 0x00FF00, counterArea()), 50) << "the counter is there, in green";
-    SDL_FreeSurface(expected);
-}
-
-TEST_F(GameScreen, AMovedBoardShowsEachPieceInItsCellAndTheCount)
-{
-    WatchedGame game;
-    game.setup();
-    const int32_t board[16] = {5, 1, 2, 3, 9, 6, 7, 4, 0, 10, 11, 8, 13, 14, 15, 12};
-    std::copy(board, board + 16, game.board);
-    game.moves = 42;
-    game.draw();
-    SDL_Surface* expected = expectedFrame(board, "000042", SDL_Color{0, 255, 0, 0});
-    EXPECT_TRUE(screenShows(expected));
-    SDL_FreeSurface(expected);
+    struct Case {
+        const char* what;
+        int32_t board[16];
+        int32_t moves;
+    } cases[] = {
+        {"the first frame", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}, 0},
+        {"a moved board", {5, 1, 2, 3, 9, 6, 7, 4, 0, 10, 11, 8, 13, 14, 15, 12}, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModuleGame game;
+        StdoutCapture out;
+        EXPECT_EQ(game.setup(), 1);
+        std::copy(c.board, c.board + 16, game.board);
+        game.moves = c.moves;
+        game.draw();
+        EXPECT_EQ(out.text(), "");
+        SDL_Surface* expected = composeGame(c.board, c.moves);
+        EXPECT_TRUE(screenShows(expected));
+        SDL_FreeSurface(expected);
+        EXPECT_GT(countPixels(toolkit.screen, 0x00FF00, counterArea()), 50) << "the counter is there, in green";
+    }
 }
 
 TEST_F(GameScreen, EveryButtonRepaintsAndOnlyTheNamedOnesAct)
@@ -171,22 +165,19 @@ TEST_F(GameScreen, EveryButtonRepaintsAndOnlyTheNamedOnesAct)
         ModuleGame expected;
         std::copy(start, start + 16, expected.board);
         expected.moves = 7;
-        bool quits = false;
         switch (code) {
         case BUTTON_UP: expected.moveUp(); break;
         case BUTTON_LEFT: expected.moveLeft(); break;
         case BUTTON_DOWN: expected.moveDown(); break;
         case BUTTON_RIGHT: expected.moveRight(); break;
-        case BUTTON_START: quits = true; break;
         case BUTTON_B: expected.resetBoard(); break;
         default: break;
         }
-        {
-            PressLater dismiss(BUTTON_START);  // closes the help screen that Y opens
-            game.onButton(ModuleEvent{EVENT_BUTTON, code, 0, 0});
-        }
-        EXPECT_EQ(game.frames.size(), 1u) << "one repaint for every button";
-        EXPECT_EQ(game.running, !quits);
+        scriptPress(BUTTON_START);  // closes the help screen that Y opens
+        game.onButton(ModuleEvent{EVENT_BUTTON, code, 0, 0});
+        EXPECT_EQ(clearScript(), code == BUTTON_Y ? 0 : 1) << "only help waits for a press";
+        EXPECT_EQ(game.shown.size(), 1u) << "one repaint for every button";
+        EXPECT_EQ(game.running, code != BUTTON_START) << "START ends the game's loop";
         if (code == BUTTON_A) {
             EXPECT_TRUE(game.shuffled);
             EXPECT_EQ(game.moves, 0);
@@ -206,7 +197,7 @@ TEST_F(GameScreen, AMoveAgainstTheEdgeCountsNothingButStillRepaints)
     for (int32_t code : {BUTTON_DOWN, BUTTON_RIGHT, BUTTON_UP, BUTTON_UP})
         game.onButton(ModuleEvent{EVENT_BUTTON, code, 0, 0});
     EXPECT_EQ(game.moves, 3);
-    EXPECT_EQ(game.frames.size(), 4u);
+    EXPECT_EQ(game.shown.size(), 4u);
 }
 
 TEST_F(GameScreen, MiceAndIdlePollsChangeAndRepaintNothing)
@@ -216,21 +207,9 @@ TEST_F(GameScreen, MiceAndIdlePollsChangeAndRepaintNothing)
     game.onIdle();
     game.onMouseDown(ModuleEvent{EVENT_MOUSE_DOWN, 0, 100, 100});
     game.onMouseUp(ModuleEvent{EVENT_MOUSE_UP, 0, 100, 100});
-    EXPECT_TRUE(game.frames.empty());
+    EXPECT_TRUE(game.shown.empty());
     EXPECT_EQ(boardOf(game), std::vector<int32_t>(kSolved, kSolved + 16));
     EXPECT_EQ(game.moves, 0);
-}
-
-TEST_F(GameScreen, StartEndsTheLoopAfterOneMoreRepaint)
-{
-    WatchedGame game;
-    game.setup();
-    {
-        PressLater start(BUTTON_START);
-        game.run();
-    }
-    EXPECT_FALSE(game.running);
-    EXPECT_EQ(game.frames.size(), 2u);
 }
 
 TEST_F(GameScreen, ASolvedBoardWithoutAShuffleDoesNotFlash)
@@ -240,9 +219,8 @@ TEST_F(GameScreen, ASolvedBoardWithoutAShuffleDoesNotFlash)
     game.running = true;
     game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_DOWN, 0, 0});
     game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_UP, 0, 0});
-    ASSERT_EQ(game.frames.size(), 2u);
-    EXPECT_FALSE(game.frames[1].flashing);
-    EXPECT_EQ(game.moves, 2);
+    EXPECT_EQ(game.shown, (std::vector<std::string>{"green 1", "green 2"}));
+    EXPECT_TRUE(waitsAskedFor().empty());
 }
 
 TEST_F(GameScreen, SolvingAShuffledBoardFlashesFourTimesOnceAndZeroesTheCounter)
@@ -253,44 +231,52 @@ TEST_F(GameScreen, SolvingAShuffledBoardFlashesFourTimesOnceAndZeroesTheCounter)
     game.moveDown();
     game.moves = 17;
     game.shuffled = true;
+    // What the display shows while each wait lasts.
+    std::vector<std::string> counterDuringWaits;
+    setWaitHook([&](Uint32 ms) {
+        game.shown.push_back("wait " + std::to_string(ms));
+        counterDuringWaits.push_back(countPixels(toolkit.screen, 0xFFFFFF, counterArea()) > 50   ? "white"
+                                     : countPixels(toolkit.screen, 0x00FF00, counterArea()) > 50 ? "green"
+                                                                                                 : "none");
+    });
     game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_UP, 0, 0});
 
-    std::vector<std::pair<bool, int32_t>> seen;
-    for (const Frame& f : game.frames)
-        seen.push_back({f.flashing, f.moves});
-    const std::vector<std::pair<bool, int32_t>> expected = {
-        {false, 18},                                                            // the move itself
-        {true, 18}, {false, 18}, {true, 18}, {false, 18},                       // white, green ...
-        {true, 18}, {false, 18}, {true, 18}, {false, 18}, {false, 0}};          // ... and zero in green
-    EXPECT_EQ(seen, expected);
+    const std::vector<std::string> expected = {
+        "green 18",                                                          // the move itself
+        "white 18", "wait 100", "green 18", "wait 100", "white 18", "wait 100", "green 18", "wait 100",
+        "white 18", "wait 100", "green 18", "wait 100", "white 18", "wait 100", "green 18", "wait 100",
+        "green 0"};                                                          // zero, in green
+    EXPECT_EQ(game.shown, expected);
+    EXPECT_EQ(counterDuringWaits, (std::vector<std::string>{"white", "green", "white", "green", "white", "green",
+                                                            "white", "green"}));
     EXPECT_FALSE(game.shuffled);
     EXPECT_EQ(game.moves, 0);
     EXPECT_GT(countPixels(toolkit.screen, 0x00FF00, counterArea()), 50);
 
-    game.frames.clear();
+    game.shown.clear();
     game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_DOWN, 0, 0});
     game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_UP, 0, 0});
-    EXPECT_EQ(game.frames.size(), 2u) << "solving again without a shuffle does not flash";
+    EXPECT_EQ(game.shown, (std::vector<std::string>{"green 1", "green 2"}))
+        << "solving again without a shuffle does not flash";
 }
 
-TEST_F(GameScreen, TheFlashIsWhiteOnScreen)
+TEST_F(GameScreen, APressDuringTheFlashReachesTheGameAfterIt)
 {
-    class FirstFlash : public ModuleGame {
-    public:
-        void draw() override
-        {
-            ModuleGame::draw();
-            if (flashing && whitePixels < 0)
-                whitePixels = countPixels(toolkit.screen, 0xFFFFFF, counterArea());
-        }
-        int whitePixels = -1;
-    } game;
+    WatchedGame game;
     game.setup();
-    game.running = true;
-    game.moveDown();
-    game.shuffled = true;
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_UP, 0, 0});
-    EXPECT_GT(game.whitePixels, 50);
+    randScript = {0, 1};  // down, up, down, up ...: the shuffle ends solved and the flash follows at once
+    setWaitHook([](Uint32) {
+        if (waitsAskedFor().size() == 1) {
+            SDL_Event down = joystickPress(BUTTON_DOWN);
+            SDL_PushEvent(&down);
+        }
+    });
+    scriptPress(BUTTON_A);
+    scriptPress(BUTTON_START);
+    game.run();
+    EXPECT_EQ(waitsAskedFor().size(), 8u);
+    EXPECT_EQ(game.moves, 1) << "the press made during the flash moved a piece after it";
+    EXPECT_EQ(boardOf(game), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 13, 14, 15, 12}));
 }
 
 TEST_F(GameScreen, ResetOnAShuffledBoardRestoresOrderWithoutAFlash)
@@ -301,7 +287,7 @@ TEST_F(GameScreen, ResetOnAShuffledBoardRestoresOrderWithoutAFlash)
     game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_A, 0, 0});
     ASSERT_TRUE(game.shuffled);
     game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_B, 0, 0});
-    EXPECT_EQ(game.frames.size(), 2u);
+    EXPECT_EQ(game.shown.size(), 2u);
     EXPECT_FALSE(game.shuffled);
     EXPECT_EQ(boardOf(game), std::vector<int32_t>(kSolved, kSolved + 16));
 }
@@ -313,9 +299,21 @@ TEST_F(GameScreen, AShuffleThatLeavesTheBoardSolvedFlashesAtOnce)
     game.running = true;
     randScript = {0, 1};  // down, up, down, up ...: 250 moves end where they began
     game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_A, 0, 0});
-    EXPECT_EQ(game.frames.size(), 10u);
-    EXPECT_TRUE(game.frames[1].flashing);
+    EXPECT_EQ(game.shown.size(), 10u);
+    EXPECT_EQ(game.shown[1], "white 0");
     EXPECT_FALSE(game.shuffled);
+}
+
+TEST_F(GameScreen, EachGameScreenSeedsTheShuffleWithTheTimeItIsMadeAt)
+{
+    clockFixed = true;
+    for (time_t now : {time_t(1765800000), time_t(1765800001)}) {
+        fixedNow = now;
+        seedsGiven.clear();
+        ModuleGame game;
+        EXPECT_EQ(seedsGiven, std::vector<unsigned>{static_cast<unsigned>(now)});
+    }
+    clockFixed = false;
 }
 
 TEST_F(GameScreen, TheCounterStaysAtSixNinesFromAMillionMovesOn)
@@ -358,58 +356,7 @@ TEST_F(GameScreen, TheGameInstallsItsFontAndTakesItAlongWhenDestroyed)
     EXPECT_EQ(toolkit.font, nullptr);
 }
 
-TEST_F(DamagedAssets, AMissingPieceIsNamedAndItsCellShowsTheBackground)
-{
-    fs::remove("res/07.bmp");
-    WatchedGame game;
-    StdoutCapture out;
-    EXPECT_EQ(game.setup(), 1);
-    game.draw();
-    EXPECT_EQ(out.text(), "tessel: ModuleGame::loadPiece(): No piece file (res/07.bmp).\n");
-    EXPECT_EQ(game.pieces[6], nullptr);
-    SDL_Surface* background = loadDisplayCopy("res/back.bmp");
-    EXPECT_TRUE(sameArea(toolkit.screen, cellOf(6), background, cellOf(6).x, cellOf(6).y));
-    SDL_Surface* piece8 = loadDisplayCopy("res/08.bmp");
-    EXPECT_TRUE(sameArea(toolkit.screen, cellOf(7), piece8, 0, 0));
-    SDL_FreeSurface(piece8);
-    SDL_FreeSurface(background);
-}
-
-TEST_F(DamagedAssets, WithoutPieceOneEveryOtherPieceIsDrawnAtItsOwnSize)
-{
-    fs::remove("res/01.bmp");
-    WatchedGame game;
-    StdoutCapture out;
-    game.setup();
-    game.draw();
-    EXPECT_EQ(out.text(), "tessel: ModuleGame::loadPiece(): No piece file (res/01.bmp).\n");
-    SDL_Surface* piece2 = loadDisplayCopy("res/02.bmp");
-    EXPECT_TRUE(sameArea(toolkit.screen, cellOf(1), piece2, 0, 0));
-    SDL_FreeSurface(piece2);
-}
-
-TEST_F(DamagedAssets, WithoutABackgroundTheScreenIsBlackAndStillRuns)
-{
-    fs::remove("res/back.bmp");
-    WatchedGame game;
-    StdoutCapture out;
-    EXPECT_EQ(game.setup(), 0);
-    SDL_FillRect(toolkit.screen, nullptr, SDL_MapRGB(toolkit.screen->format, 255, 255, 255));
-    game.draw();
-    EXPECT_EQ(out.text(),
-              "tessel: ModuleGame::setup(): No background file.\n"
-              "tessel: Toolkit::drawString(): no font.\n");
-    EXPECT_EQ(game.pieces[0], nullptr) << "no pieces without a background";
-    EXPECT_EQ(toolkit.font, nullptr);
-    EXPECT_EQ(countPixels(toolkit.screen, 0x000000), 320 * 240);
-    {
-        PressLater start(BUTTON_START);
-        game.run();
-    }
-    EXPECT_EQ(game.frames.size(), 3u);
-}
-
-TEST_F(DamagedAssets, ABackgroundThatCannotBeConvertedIsReported)
+TEST_F(GameScreen, ABackgroundThatCannotBeConvertedIsReported)
 {
     SDL_Surface* display = toolkit.screen;
     toolkit.screen = nullptr;  // nothing to convert to
@@ -422,18 +369,17 @@ TEST_F(DamagedAssets, ABackgroundThatCannotBeConvertedIsReported)
     EXPECT_EQ(game.background, nullptr);
 }
 
-TEST_F(DamagedAssets, WithoutTheFontThePuzzlePlaysWithoutACounter)
+TEST_F(DamagedAssets, WithoutABackgroundTheGameStillRunsAndEndsOnStart)
 {
-    fs::remove("res/crystal.ttf");
+    fs::remove("res/back.bmp");
     WatchedGame game;
     StdoutCapture out;
     game.setup();
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_DOWN, 0, 0});
-    EXPECT_EQ(out.text(),
-              "tessel: Toolkit::loadFont(): couldn't load font.\n"
-              "tessel: Toolkit::drawString(): no font.\n");
-    EXPECT_EQ(game.moves, 1);
-    SDL_Surface* background = loadDisplayCopy("res/back.bmp");
-    EXPECT_TRUE(sameArea(toolkit.screen, counterArea(), background, counterArea().x, counterArea().y));
-    SDL_FreeSurface(background);
+    scriptPress(BUTTON_DOWN);
+    scriptPress(BUTTON_START);
+    game.run();
+    out.text();
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.shown, (std::vector<std::string>{"green 0", "green 1", "green 1"}));
+    EXPECT_EQ(countPixels(toolkit.screen, 0x000000), 320 * 240);
 }

@@ -1,89 +1,218 @@
-// A flood of random input into a running game: the board stays a permutation
-// of 0 to 15 and the counter always equals the moves the test's own model saw.
+// A flood of random input into a running game, fed on the test's own thread:
+// after every button the board and the counter are what the test's own model
+// of the rules says, and the game met exactly the moves, shuffles, help
+// screens and wins that the generator produced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
+#include <array>
+#include <cstdlib>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "game/module_game.h"
 #include "support/capture.h"
+#include "support/wrapped_sdl.h"
 
 namespace {
 
-const int kFloodSize = 100000;
-const std::vector<int32_t> kSolved = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
+const int kFloodSize = 20000;
+const unsigned kShuffleSeed = 20261215;
+using Board = std::array<int32_t, 16>;
+const Board kSolved = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
 
-// Every button the game receives is checked against a model of the rules.
-class CheckedGame : public ModuleGame {
-public:
-    void onButton(ModuleEvent event) override
+struct Counts {
+    int buttons = 0, successfulMoves = 0, shuffles = 0, helps = 0, wins = 0;
+    bool operator==(const Counts& o) const
     {
-        std::vector<int32_t> before(board, board + 16);
-        int32_t expectedMoves = moves;
-        bool wasShuffled = shuffled;
-        ModuleGame::onButton(event);
-        ++buttons;
-        int hole = static_cast<int>(std::find(before.begin(), before.end(), 0) - before.begin());
-        int from = -1;
-        switch (event.button) {
-        case BUTTON_UP: from = hole < 12 ? hole + 4 : -1; break;
-        case BUTTON_DOWN: from = hole >= 4 ? hole - 4 : -1; break;
-        case BUTTON_LEFT: from = hole % 4 < 3 ? hole + 1 : -1; break;
-        case BUTTON_RIGHT: from = hole % 4 > 0 ? hole - 1 : -1; break;
-        case BUTTON_A: shuffles += 1; return;  // random: only the invariant is checked, below
+        return buttons == o.buttons && successfulMoves == o.successfulMoves && shuffles == o.shuffles &&
+               helps == o.helps && wins == o.wins;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Counts& c)
+{
+    return out << c.buttons << " buttons, " << c.successfulMoves << " moves, " << c.shuffles << " shuffles, "
+               << c.helps << " help screens, " << c.wins << " wins";
+}
+
+struct State {
+    Board board;
+    int32_t moves;
+};
+
+// The rules as the test understands them, and the input as the handheld and a keyboard give it.
+class Model {
+public:
+    Board board = kSolved;
+    int32_t moves = 0;
+    bool shuffled = false, inHelp = false;
+    Counts counts;
+    std::vector<State> afterEachButton;
+    std::vector<int> lastShuffle;  // the directions of its successful moves
+
+    // Which control an event is, or -1; mouse presses are -2, releases -3.
+    static int controlOf(const SDL_Event& e)
+    {
+        if (e.type == SDL_JOYBUTTONDOWN)
+            return e.jbutton.button;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            return -2;
+        if (e.type == SDL_MOUSEBUTTONUP)
+            return -3;
+        if (e.type != SDL_KEYDOWN)
+            return -1;
+        switch (e.key.keysym.sym) {
+        case SDLK_UP: return BUTTON_UP;
+        case SDLK_LEFT: return BUTTON_LEFT;
+        case SDLK_DOWN: return BUTTON_DOWN;
+        case SDLK_RIGHT: return BUTTON_RIGHT;
+        case SDLK_ESCAPE: return BUTTON_START;
+        case SDLK_RETURN: return BUTTON_SELECT;
+        case SDLK_a: return BUTTON_A;
+        case SDLK_b: return BUTTON_B;
+        case SDLK_x: return BUTTON_X;
+        case SDLK_y: return BUTTON_Y;
+        default: return -1;
+        }
+    }
+
+    // The piece beside the hole in the direction's opposite slides in; false at the edge.
+    bool move(int direction)
+    {
+        int hole = static_cast<int>(std::find(board.begin(), board.end(), 0) - board.begin());
+        int row = hole / 4, column = hole % 4;
+        int fromRow = row + (direction == BUTTON_UP ? 1 : direction == BUTTON_DOWN ? -1 : 0);
+        int fromColumn = column + (direction == BUTTON_LEFT ? 1 : direction == BUTTON_RIGHT ? -1 : 0);
+        if (fromRow < 0 || fromRow > 3 || fromColumn < 0 || fromColumn > 3)
+            return false;
+        std::swap(board[hole], board[4 * fromRow + fromColumn]);
+        ++moves;
+        return true;
+    }
+
+    void apply(const SDL_Event& e)
+    {
+        int control = controlOf(e);
+        if (inHelp) {
+            if (control >= 0 || control == -2)
+                inHelp = false;
+            return;
+        }
+        if (control < 0)
+            return;
+        ++counts.buttons;
+        switch (control) {
+        case BUTTON_UP:
+        case BUTTON_DOWN:
+        case BUTTON_LEFT:
+        case BUTTON_RIGHT: counts.successfulMoves += move(control) ? 1 : 0; break;
+        case BUTTON_A: shuffle(); break;
         case BUTTON_B:
-            before = kSolved;
-            expectedMoves = 0;
-            wasShuffled = false;
+            board = kSolved;
+            moves = 0;
+            shuffled = false;
+            break;
+        case BUTTON_Y:
+            ++counts.helps;
+            inHelp = true;
             break;
         default: break;
         }
-        if (from >= 0) {
-            std::swap(before[hole], before[from]);
-            ++expectedMoves;
-            ++successfulMoves;
+        if (shuffled && board == kSolved) {
+            ++counts.wins;
+            shuffled = false;
+            moves = 0;
         }
-        bool won = wasShuffled && running && before == kSolved;
-        if (won) {
-            expectedMoves = 0;
-            ++wins;
-        }
-        if (std::vector<int32_t>(board, board + 16) != before || moves != expectedMoves)
-            ++mismatches;
+        afterEachButton.push_back({board, moves});
     }
-    int buttons = 0, successfulMoves = 0, shuffles = 0, wins = 0, mismatches = 0;
+
+private:
+    // 250 successful moves, each drawn from rand(): down, up, left, right.
+    void shuffle()
+    {
+        static const int draws[] = {BUTTON_DOWN, BUTTON_UP, BUTTON_LEFT, BUTTON_RIGHT};
+        ++counts.shuffles;
+        lastShuffle.clear();
+        while (lastShuffle.size() < 250) {
+            int direction = draws[rand() % 4];
+            if (move(direction))
+                lastShuffle.push_back(direction);
+        }
+        moves = 0;
+        shuffled = true;
+    }
 };
 
+int opposite(int direction)
+{
+    switch (direction) {
+    case BUTTON_UP: return BUTTON_DOWN;
+    case BUTTON_DOWN: return BUTTON_UP;
+    case BUTTON_LEFT: return BUTTON_RIGHT;
+    default: return BUTTON_LEFT;
+    }
+}
+
+SDL_Event keyEvent(Uint8 type, SDLKey sym)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.key.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+// A direction, from the stick or the arrow keys.
+SDL_Event directionEvent(std::mt19937& random, int direction)
+{
+    if (random() % 2)
+        return joystickPress(static_cast<Uint8>(direction));
+    const SDLKey keys[] = {SDLK_UP, SDLK_LEFT, SDLK_DOWN, SDLK_RIGHT};
+    return keyEvent(SDL_KEYDOWN, keys[direction / 2]);
+}
+
+// Anything a player, a keyboard or a window system could send, but START:
+// the flood ends the game itself.
 SDL_Event randomEvent(std::mt19937& random)
 {
     SDL_Event e = {};
-    switch (random() % 8) {
+    switch (random() % 10) {
     case 0:
     case 1:
-    case 2:
-        e.type = random() % 2 ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.sym = static_cast<SDLKey>(random() % SDLK_LAST);
+    case 2: return directionEvent(random, 2 * static_cast<int>(random() % 4));
+    case 3: {
+        const Uint8 named[] = {BUTTON_A, BUTTON_B, BUTTON_Y, BUTTON_X, BUTTON_SELECT};
+        return joystickPress(named[random() % 5]);
+    }
+    case 4: {
+        SDLKey sym;
+        do
+            sym = static_cast<SDLKey>(random() % SDLK_LAST);
+        while (sym == SDLK_ESCAPE);
+        e = keyEvent(random() % 2 ? SDL_KEYDOWN : SDL_KEYUP, sym);
         e.key.keysym.mod = static_cast<SDLMod>(random() & 0xFFFF);
         e.key.keysym.scancode = static_cast<Uint8>(random());
-        break;
-    case 3:
-    case 4:
-        e.type = random() % 2 ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        return e;
+    }
+    case 5: {
+        Uint8 button;
+        do
+            button = static_cast<Uint8>(random());
+        while (button == BUTTON_START);
+        e = joystickPress(button);
+        if (random() % 2)
+            e.type = e.jbutton.type = SDL_JOYBUTTONUP;
         e.jbutton.which = static_cast<Uint8>(random());
-        e.jbutton.button = static_cast<Uint8>(random());
-        break;
-    case 5:
+        return e;
+    }
+    case 6:
         e.type = random() % 2 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.type = e.type;
         e.button.button = static_cast<Uint8>(random() % 8);
         e.button.x = random() % 2 ? 0 : 65535;
         e.button.y = random() % 2 ? 0 : 65535;
-        break;
-    case 6:
-        e.type = SDL_QUIT;
-        break;
+        return e;
+    case 7: e.type = SDL_QUIT; return e;
     default: {
         const Uint8 windowEvents[] = {SDL_ACTIVEEVENT, SDL_VIDEORESIZE, SDL_VIDEOEXPOSE, SDL_JOYAXISMOTION,
                                       SDL_JOYHATMOTION, SDL_JOYBALLMOTION};
@@ -91,53 +220,104 @@ SDL_Event randomEvent(std::mt19937& random)
         e.active.gain = static_cast<Uint8>(random());
         e.resize.w = static_cast<int>(random() % 5000);
         e.resize.h = static_cast<int>(random() % 5000);
-        break;
+        return e;
     }
     }
-    return e;
 }
+
+// The flood and what it must do, worked out before the game sees any of it.
+// Now and then a shuffle is undone move by move, so that the flood holds wins.
+std::vector<SDL_Event> makeFlood(Model& model)
+{
+    std::mt19937 random(20261215);
+    std::vector<SDL_Event> flood;
+    auto send = [&](const SDL_Event& e) {
+        flood.push_back(e);
+        model.apply(e);
+    };
+    srand(kShuffleSeed);
+    while (flood.size() < kFloodSize) {
+        send(randomEvent(random));
+        if (!model.inHelp && model.shuffled && !model.lastShuffle.empty() && random() % 3 == 0) {
+            std::vector<int> path = model.lastShuffle;
+            model.lastShuffle.clear();
+            for (auto it = path.rbegin(); it != path.rend(); ++it)
+                send(directionEvent(random, opposite(*it)));
+        }
+        model.lastShuffle.clear();  // only a shuffle just made is undone
+    }
+    if (model.inHelp)
+        send(joystickPress(BUTTON_X));
+    send(joystickPress(BUTTON_START));
+    return flood;
+}
+
+// Every button the game takes is checked against the model's next step.
+class CheckedGame : public ModuleGame {
+public:
+    explicit CheckedGame(const std::vector<State>& steps) : steps(steps) {}
+
+    void onButton(ModuleEvent event) override
+    {
+        Board before;
+        std::copy(board, board + 16, before.begin());
+        int flashesBefore = flashes;
+        ModuleGame::onButton(event);
+        ++seen.buttons;
+        seen.wins += flashes > flashesBefore ? 1 : 0;
+        switch (event.button) {
+        case BUTTON_A: ++seen.shuffles; break;
+        case BUTTON_Y: ++seen.helps; break;
+        case BUTTON_UP:
+        case BUTTON_DOWN:
+        case BUTTON_LEFT:
+        case BUTTON_RIGHT: seen.successfulMoves += std::equal(before.begin(), before.end(), board) ? 0 : 1; break;
+        default: break;
+        }
+        size_t step = static_cast<size_t>(seen.buttons - 1);
+        if (step >= steps.size() || !std::equal(board, board + 16, steps[step].board.begin()) ||
+            moves != steps[step].moves)
+            ++mismatches;
+    }
+    void draw() override
+    {
+        flashes += flashing ? 1 : 0;
+        ModuleGame::draw();
+    }
+
+    const std::vector<State>& steps;
+    Counts seen;
+    int mismatches = 0;
+    int flashes = 0;
+};
 
 }  // namespace
 
-TEST(InputFlood, TheBoardAndTheCounterHoldThroughAHundredThousandRandomEvents)
+TEST(InputFlood, EveryButtonOfARandomFloodDoesWhatTheRulesSay)
 {
-    CheckedGame game;
+    Model model;
+    std::vector<SDL_Event> flood = makeFlood(model);
+    ASSERT_GT(model.counts.wins, 0) << "the flood holds wins";
+    ASSERT_GT(model.counts.helps, 0) << "and help screens";
+
+    CheckedGame game(model.afterEachButton);
     StdoutCapture quiet;
     game.setup();
-    std::atomic<bool> done(false), stop(false);
-    std::thread flood([&done, &stop] {
-        std::mt19937 random(20261215);
-        for (int sent = 0; sent < kFloodSize;) {
-            SDL_Event e = randomEvent(random);
-            if (SDL_PushEvent(&e) == 0)
-                ++sent;
-            else
-                std::this_thread::yield();  // the queue is full: the game is busy
-        }
-        done = true;
-        // Then START until the test is over: it closes a help screen left open, and the game.
-        while (!stop) {
-            SDL_Event start = {};
-            start.type = SDL_JOYBUTTONDOWN;
-            start.jbutton.button = BUTTON_START;
-            SDL_PushEvent(&start);
-            SDL_Delay(5);
-        }
+    srand(kShuffleSeed);  // the game shuffles with the draws the model made
+    size_t fed = 0;
+    setEventSource([&](SDL_Event& next) {
+        if (fed == flood.size())
+            return false;
+        next = flood[fed++];
+        return true;
     });
-    // START in the flood ends the game's loop; it is started again until the flood is spent.
-    while (!done)
-        game.run();
-    stop = true;
-    flood.join();
-    toolkit.flushEvents();
+    game.run();
+    clearScript();
     quiet.text();
 
-    EXPECT_GT(game.buttons, 1000);
-    EXPECT_GT(game.successfulMoves, 100);
-    EXPECT_GT(game.shuffles, 10);
+    EXPECT_EQ(fed, flood.size()) << "the game ended on the flood's last press, not before";
     EXPECT_EQ(game.mismatches, 0);
-    std::vector<int32_t> cells(game.board, game.board + 16);
-    std::sort(cells.begin(), cells.end());
-    for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(cells[k], k);
+    EXPECT_EQ(game.seen, model.counts);
+    EXPECT_EQ(game.flashes, 4 * model.counts.wins) << "each win flashes four times";
+    EXPECT_TRUE(std::equal(game.board, game.board + 16, model.board.begin()));
 }

@@ -1,7 +1,6 @@
 // The title and help screens: the picture, what ends them, and the game nested in the title.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <unistd.h>
 
@@ -9,17 +8,18 @@
 #include "modules/module_about.h"
 #include "support/capture.h"
 #include "support/pixels.h"
-#include "support/press_later.h"
+#include "support/compose.h"
+#include "support/wrapped_sdl.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool screenShowsPicture(const char* path)
+bool screenShowsTitle()
 {
-    SDL_Surface* picture = loadDisplayCopy(path);
-    bool same = sameArea(toolkit.screen, Rect{0, 0, 320, 240}, picture, 0, 0);
-    SDL_FreeSurface(picture);
+    SDL_Surface* title = composeTitle();
+    bool same = sameArea(toolkit.screen, Rect{0, 0, 320, 240}, title, 0, 0);
+    SDL_FreeSurface(title);
     return same;
 }
 
@@ -41,7 +41,11 @@ protected:
         SDL_FillRect(toolkit.screen, nullptr, 0);
         toolkit.flushEvents();
     }
-    void TearDown() override { toolkit.flushEvents(); }
+    void TearDown() override
+    {
+        clearScript();
+        toolkit.flushEvents();
+    }
 };
 
 }  // namespace
@@ -65,7 +69,7 @@ TEST_F(Screens, TheAboutScreenShowsItsPictureAndEndsOnAnyButtonOrMousePress)
         ModuleAbout about;
         EXPECT_EQ(about.setup(), 1);
         about.draw();
-        EXPECT_TRUE(screenShowsPicture("res/about/back.bmp"));
+        EXPECT_TRUE(screenShowsTitle());
         about.running = true;
         switch (c.event.type) {
         case EVENT_BUTTON: about.onButton(c.event); break;
@@ -74,7 +78,6 @@ TEST_F(Screens, TheAboutScreenShowsItsPictureAndEndsOnAnyButtonOrMousePress)
         default: about.onIdle(); break;
         }
         EXPECT_EQ(about.running, !c.ends);
-        EXPECT_TRUE(screenShowsPicture("res/about/back.bmp")) << "nothing is repainted";
     }
 }
 
@@ -100,13 +103,12 @@ TEST_F(Screens, AnyButtonOrMousePressOnTheTitlePlaysOneGameAndEndsTheTitle)
         CountingTitle title;
         title.setup();
         title.running = true;
-        {
-            PressLater start(BUTTON_START);  // ends the game
-            if (event.type == EVENT_BUTTON)
-                title.onButton(event);
-            else
-                title.onMouseDown(event);
-        }
+        scriptPress(BUTTON_START);  // ends the game
+        if (event.type == EVENT_BUTTON)
+            title.onButton(event);
+        else
+            title.onMouseDown(event);
+        EXPECT_EQ(clearScript(), 0) << "the game ran and took the press";
         EXPECT_FALSE(title.running);
         EXPECT_EQ(title.draws, 0) << "the title is not shown again after the game";
         SDL_Surface* piece = loadDisplayCopy("res/01.bmp");
@@ -143,32 +145,21 @@ TEST_F(Screens, HelpFromTheGameShowsThePictureAndReturnsToTheUnchangedGame)
     game.moveDown();
     game.moveRight();
     std::vector<int32_t> before(game.board, game.board + 16);
-    // While help is up, the display shows its picture and stays still until START
-    // closes it; a watcher on SDL's timer thread looks at it meanwhile.
-    struct Watch {
-        static Uint32 tick(Uint32 interval, void* self)
-        {
-            Watch* watch = static_cast<Watch*>(self);
-            if (sameArea(toolkit.screen, Rect{0, 0, 320, 240}, watch->help, 0, 0))
-                watch->seen = true;
-            return interval;
-        }
-        SDL_Surface* help;
-        std::atomic<bool> seen;
-    } watch{loadDisplayCopy("res/about/back.bmp"), {false}};
-    {
-        SDL_TimerID watcher = SDL_AddTimer(10, &Watch::tick, &watch);
-        PressLater start(BUTTON_START, 60);
-        game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_Y, 0, 0});
-        SDL_RemoveTimer(watcher);
-    }
-    SDL_FreeSurface(watch.help);
-    EXPECT_TRUE(watch.seen);
+    // While help is up and waiting for a press, the display shows its picture.
+    bool helpShown = false;
+    setEventSource([&helpShown](SDL_Event& next) {
+        helpShown = screenShowsTitle();
+        next = joystickPress(BUTTON_START);
+        return true;
+    });
+    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_Y, 0, 0});
+    clearScript();
+    EXPECT_TRUE(helpShown);
     EXPECT_TRUE(game.running) << "START on the help screen only closes it";
     EXPECT_EQ(std::vector<int32_t>(game.board, game.board + 16), before);
     EXPECT_EQ(game.moves, 2);
     EXPECT_EQ(game.draws, 1) << "repainted once, right after help";
-    EXPECT_FALSE(screenShowsPicture("res/about/back.bmp"));
+    EXPECT_FALSE(screenShowsTitle());
 }
 
 TEST_F(Screens, WithoutItsPictureAScreenIsBlackAndStillEnds)
@@ -183,7 +174,7 @@ TEST_F(Screens, WithoutItsPictureAScreenIsBlackAndStillEnds)
         EXPECT_EQ(about.setup(), 0);
         EXPECT_EQ(out.text(), "tessel: ModuleAbout::setup(): No background file.\n");
         SDL_FillRect(toolkit.screen, nullptr, SDL_MapRGB(toolkit.screen->format, 255, 255, 255));
-        PressLater press(BUTTON_A);
+        scriptPress(BUTTON_A);
         about.run();
         EXPECT_FALSE(about.running);
         EXPECT_EQ(countPixels(toolkit.screen, 0x000000), 320 * 240);

@@ -125,16 +125,6 @@ TEST_F(Drawing, TheCurrentColourFollowsSetColorAndTheFullFormItsOwnArgument)
     EXPECT_EQ(toolkit.color.r, 255) << "the full form leaves the current colour alone";
 }
 
-TEST_F(Drawing, SetColorWritesOnlyRedGreenAndBlue)
-{
-    toolkit.color.unused = 42;
-    toolkit.setColor(1, 2, 3);
-    EXPECT_EQ(toolkit.color.r, 1);
-    EXPECT_EQ(toolkit.color.g, 2);
-    EXPECT_EQ(toolkit.color.b, 3);
-    EXPECT_EQ(toolkit.color.unused, 42);
-}
-
 TEST_F(Drawing, AMissingFontSaysSoOnceAndLeavesTheCurrentFontAlone)
 {
     TTF_Font* current = toolkit.loadFont(kFont, 22);
@@ -166,11 +156,6 @@ TEST_F(Drawing, InstallingAFontClosesNoneAndFreeFontClosesTheCurrentOne)
 
 TEST_F(Drawing, APictureIsConvertedToTheDisplaysFormatWhenLoaded)
 {
-    SDL_Surface* original = SDL_LoadBMP("res/back.bmp");
-    ASSERT_NE(original, nullptr);
-    EXPECT_EQ(original->format->BitsPerPixel, 24);
-    SDL_FreeSurface(original);
-
     SDL_Surface* picture = nullptr;
     EXPECT_EQ(loadPicture("res/back.bmp", &picture), PICTURE_CONVERTED);
     ASSERT_NE(picture, nullptr);

@@ -160,8 +160,3 @@ TEST_F(Input, FlushDropsEverythingPending)
     toolkit.pollEvent(&record);
     EXPECT_EQ(record.type, EVENT_NONE);
 }
-
-TEST_F(Input, RealMouseMotionNeverEntersTheQueue)
-{
-    EXPECT_EQ(SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY), SDL_IGNORE);
-}

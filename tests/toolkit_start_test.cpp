@@ -2,9 +2,35 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "support/capture.h"
 #include "toolkit/toolkit.h"
+
+// There is no joystick here: the handheld's joystick 0 is played by these
+// wrappers, which note what the toolkit asks of SDL.
+extern "C" int __real_SDL_Init(Uint32 flags);
+extern "C" void __real_SDL_JoystickClose(SDL_Joystick* joystick);
+static Uint32 initFlags = 0;
+static int handheldStick;
+static SDL_Joystick* const kHandheldStick = reinterpret_cast<SDL_Joystick*>(&handheldStick);
+static std::string joystickCalls;
+extern "C" int __wrap_SDL_Init(Uint32 flags)
+{
+    initFlags = flags;
+    return __real_SDL_Init(flags);
+}
+extern "C" SDL_Joystick* __wrap_SDL_JoystickOpen(int index)
+{
+    joystickCalls += "open " + std::to_string(index) + ";";
+    return index == 0 ? kHandheldStick : nullptr;
+}
+extern "C" void __wrap_SDL_JoystickClose(SDL_Joystick* joystick)
+{
+    joystickCalls += joystick == kHandheldStick ? "close the handheld's;" : "close another;";
+    if (joystick != kHandheldStick)
+        __real_SDL_JoystickClose(joystick);
+}
 
 namespace {
 
@@ -15,8 +41,10 @@ void reportState()
     printf("motion=%s\n", SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY) == SDL_IGNORE ? "ignored" : "queued");
     printf("colour=%d,%d,%d\n", toolkit.color.r, toolkit.color.g, toolkit.color.b);
     printf("ttf=%d\n", TTF_WasInit());
-    bool joystickAsExpected = (SDL_NumJoysticks() > 0) == (toolkit.joystick != nullptr);
-    printf("joystick=%s\n", joystickAsExpected ? "as the platform has it" : "wrong");
+    printf("init=%s\n", initFlags == (SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK)
+                            ? "timer, audio, video, joystick"
+                            : "other");
+    printf("joystick=%s %s\n", joystickCalls.c_str(), toolkit.joystick == kHandheldStick ? "held" : "not held");
     printf("screen=%dx%dx%d\n", toolkit.screen->w, toolkit.screen->h, toolkit.screen->format->BitsPerPixel);
 }
 
@@ -50,7 +78,8 @@ TEST(ToolkitStart, SuccessOpensTheDisplayAndSaysSoOnce)
               "motion=ignored\n"
               "colour=0,0,0\n"
               "ttf=1\n"
-              "joystick=as the platform has it\n"
+              "init=timer, audio, video, joystick\n"
+              "joystick=open 0; held\n"
               "screen=320x240x16\n");
 }
 
@@ -79,9 +108,9 @@ TEST(ToolkitStop, WithoutAMenuProgramItReturnsSilentlyWithTheDeviceClosed)
         StdoutCapture stopOutput;
         toolkit.stop();
         std::string said = stopOutput.text();
-        printf("stop said [%s] ttf=%d\n", said.c_str(), TTF_WasInit());
+        printf("stop said [%s] ttf=%d joystick=%s\n", said.c_str(), TTF_WasInit(), joystickCalls.c_str());
         return 0;
     });
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "tessel: Toolkit::start()\nstop said [] ttf=0\n");
+    EXPECT_EQ(run.out, "tessel: Toolkit::start()\nstop said [] ttf=0 joystick=open 0;close the handheld's;\n");
 }

@@ -1,5 +1,5 @@
 """What the end-to-end tests share: the binaries under test, and reference
-frames rendered by the game's own code from a folder of assets."""
+frames composed from a folder of assets with plain SDL calls, never by the game."""
 import os
 import subprocess
 import sys
@@ -19,7 +19,7 @@ START_LINE = "tessel: Toolkit::start()\n"
 
 
 class Frames:
-    """Frames as the game paints them from the assets below one folder, cached."""
+    """Frames as the assets below one folder say the game must paint them, cached."""
 
     def __init__(self, assets=ROOT):
         self.assets = assets

@@ -1,9 +1,11 @@
-"""Damaged assets: each case plays a whole course with the real binary (title,
-game, a move, help, back, quit) and must end normally with exactly the lines
-that name what was wrong. Every frame is compared with one rendered from the
-same damaged assets; a missing piece's cell must show the background."""
+"""Damaged assets end to end: for each picture, a course where it is missing and
+one where it loads as a picture of the wrong size; and a course without the
+font. Each plays the real binary through title, game, a move, help, back and
+quit, and must end normally with exactly the lines that name what was wrong.
+Every frame is compared with one composed from the same damaged assets; a
+missing piece's cell must show the background. The other kinds of damage are
+tried in-process, in damaged_assets_test."""
 import os
-import random
 import shutil
 import subprocess
 import sys
@@ -23,25 +25,11 @@ GAME_DRAWS = 4  # the first frame, after the move, after help, after START
 
 def damage(path, kind):
     """Spoils one asset in place; returns whether the game can still load it."""
-    original = open(path, "rb").read()
     os.remove(path)
     if kind == "missing":
         return False
-    if kind == "directory":
-        os.mkdir(path)
-        return False
-    if kind in ("tiny", "huge", "png"):
-        arguments = {"tiny": ["-size", "1x1", "xc:#cc3366", "BMP3:" + path],
-                "huge": ["-size", "4000x4000", "xc:#336699", "-type", "palette", "BMP3:" + path],
-                "png": ["bmp:-", "png:" + path]}[kind]
-        subprocess.run(["convert"] + arguments, input=original if kind == "png" else None, check=True)
-        return True
-    data = {"empty": b"",
-            "truncated": original[:len(original) // 2],
-            "random": random.Random(path + kind).randbytes(len(original))}[kind]
-    with open(path, "wb") as spoiled:
-        spoiled.write(data)
-    return False
+    subprocess.run(["convert", "-size", "4000x4000", "xc:#336699", "-type", "palette", "BMP3:" + path], check=True)
+    return True
 
 
 def expected_lines(asset, loads):
@@ -62,8 +50,8 @@ def expected_lines(asset, loads):
 
 
 PICTURES = ["res/back.bmp", "res/about/back.bmp", "res/01.bmp", "res/15.bmp"]
-PICTURE_DAMAGE = ["missing", "empty", "truncated", "random", "directory", "tiny", "huge", "png"]
-FONT_DAMAGE = ["missing", "empty", "truncated", "random", "directory"]
+PICTURE_DAMAGE = ["missing", "huge"]
+FONT_DAMAGE = ["missing"]
 CASES = [(a, k) for a in PICTURES for k in PICTURE_DAMAGE] + [("res/crystal.ttf", k) for k in FONT_DAMAGE]
 
 

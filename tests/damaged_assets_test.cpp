@@ -1,0 +1,149 @@
+// Every kind of damage to every asset, in-process: what setup and the first
+// paint print, and that the frame is what the damaged assets themselves say.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "game/module_game.h"
+#include "modules/module_about.h"
+#include "support/capture.h"
+#include "support/compose.h"
+#include "support/pixels.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 3x2 picture in PNG: a file the game can read whatever its name says.
+const unsigned char kPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x01, 0x03, 0x00, 0x00, 0x00, 0xa7, 0xba, 0xf4, 0x59, 0x00,
+    0x00, 0x00, 0x03, 0x50, 0x4c, 0x54, 0x45, 0x33, 0x66, 0xcc, 0x20, 0x22, 0x24, 0xa9, 0x00, 0x00, 0x00,
+    0x0c, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0x60, 0x60, 0x60, 0x00, 0x00, 0x00, 0x04, 0x00, 0x01,
+    0x27, 0x34, 0x27, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+enum Damage { Missing, Empty, Truncated, Random, Directory, Tiny, Png };
+const char* const kDamageNames[] = {"missing", "empty", "truncated", "random", "directory", "tiny", "png"};
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Spoils one asset in place; returns whether the game can still load it.
+bool damage(const fs::path& path, Damage kind)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    fs::remove(path);
+    switch (kind) {
+    case Missing: return false;
+    case Empty: writeFile(path, ""); return false;
+    case Truncated: writeFile(path, original.substr(0, original.size() / 2)); return false;
+    case Random: {
+        std::mt19937 random(static_cast<unsigned>(std::hash<std::string>()(path.string())));
+        std::string noise(original.size(), '\0');
+        for (char& c : noise)
+            c = static_cast<char>(random());
+        writeFile(path, noise);
+        return false;
+    }
+    case Directory: fs::create_directory(path); return false;
+    case Tiny: {
+        SDL_Surface* dot = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+        SDL_FillRect(dot, nullptr, SDL_MapRGB(dot->format, 0xCC, 0x33, 0x66));
+        SDL_SaveBMP(dot, path.c_str());
+        SDL_FreeSurface(dot);
+        return true;
+    }
+    case Png: writeFile(path, std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)); return true;
+    }
+    return false;
+}
+
+// What setup and one paint print when the asset does not load.
+std::string linesWhenLost(const std::string& asset)
+{
+    if (asset == "res/about/back.bmp")
+        return "tessel: ModuleAbout::setup(): No background file.\n";
+    if (asset == "res/back.bmp")
+        return "tessel: ModuleGame::setup(): No background file.\ntessel: Toolkit::drawString(): no font.\n";
+    if (asset == "res/crystal.ttf")
+        return "tessel: Toolkit::loadFont(): couldn't load font.\ntessel: Toolkit::drawString(): no font.\n";
+    return "tessel: ModuleGame::loadPiece(): No piece file (" + asset + ").\n";
+}
+
+class DamagedAsset : public testing::TestWithParam<std::tuple<std::string, Damage>> {
+protected:
+    void SetUp() override
+    {
+        home = fs::current_path();
+        folder = fs::temp_directory_path() / ("tessel-damaged-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy(home / "res", folder / "res", fs::copy_options::recursive);
+        fs::current_path(folder);
+        SDL_FillRect(toolkit.screen, nullptr, SDL_MapRGB(toolkit.screen->format, 255, 255, 255));
+    }
+    void TearDown() override
+    {
+        fs::current_path(home);
+        fs::remove_all(folder);
+    }
+    fs::path home, folder;
+};
+
+}  // namespace
+
+TEST_P(DamagedAsset, SetupSaysWhatIsWrongAndTheFrameIsWhatTheAssetsGive)
+{
+    std::string asset = std::get<0>(GetParam());
+    bool loads = damage(asset, std::get<1>(GetParam()));
+    // A board with the hole in the middle, so that every piece shows.
+    const int32_t board[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11, 13, 14, 15, 12};
+    std::string said;
+    SDL_Surface* expected = nullptr;
+    if (asset == "res/about/back.bmp") {
+        ModuleAbout about;
+        StdoutCapture out;
+        EXPECT_EQ(about.setup(), loads ? 1 : 0);
+        about.draw();
+        said = out.text();
+        expected = composeTitle();
+    } else {
+        ModuleGame game;
+        StdoutCapture out;
+        EXPECT_EQ(game.setup(), loads || asset != "res/back.bmp" ? 1 : 0);
+        std::copy(board, board + 16, game.board);
+        game.moves = 305;
+        game.draw();
+        said = out.text();
+        expected = composeGame(board, 305);
+    }
+    EXPECT_EQ(said, loads ? "" : linesWhenLost(asset));
+    EXPECT_TRUE(sameArea(toolkit.screen, Rect{0, 0, 320, 240}, expected, 0, 0));
+    SDL_FreeSurface(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DamagedAsset,
+                         testing::Combine(testing::Values(std::string("res/back.bmp"), std::string("res/about/back.bmp"),
+                                                          std::string("res/01.bmp"), std::string("res/15.bmp")),
+                                          testing::Values(Missing, Empty, Truncated, Random, Directory, Tiny, Png)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param).substr(4);
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name + "_" + kDamageNames[std::get<1>(info.param)];
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Font, DamagedAsset,
+                         testing::Combine(testing::Values(std::string("res/crystal.ttf")),
+                                          testing::Values(Missing, Empty, Truncated, Random, Directory)),
+                         [](const auto& info) { return std::string("crystal_ttf_") + kDamageNames[std::get<1>(info.param)]; });
