@@ -1,6 +1,7 @@
 """The two packages: the desktop install with its launcher, and the handheld's zip."""
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -14,22 +15,82 @@ from desktop import Game, VirtualDisplay  # noqa: E402
 
 BUILD = os.environ["TESSEL_BUILD_DIR"]
 ROOT = os.environ["TESSEL_ROOT"]
+CROSS = os.environ.get("TESSEL_CROSS") == "1"
+SYSROOT = os.environ.get("TESSEL_SYSROOT", "")
 
 
 def assets():
     return sorted(os.path.relpath(p, ROOT) for p in glob.glob(os.path.join(ROOT, "res", "**", "*.*"), recursive=True))
 
 
+def is_arm_program(data):
+    """Whether the bytes start a 32-bit little-endian ARM ELF executable."""
+    return (data[:4] == b"\x7fELF" and data[4] == 1 and data[5] == 1 and
+            int.from_bytes(data[16:18], "little") in (2, 3) and int.from_bytes(data[18:20], "little") == 40)
+
+
+def build_zip():
+    return subprocess.run(["cmake", "--build", BUILD, "--target", "handheld-zip"], capture_output=True, text=True)
+
+
 class HandheldZip(unittest.TestCase):
-    def test_the_zip_holds_the_game_its_assets_an_icon_and_a_readme(self):
-        subprocess.run(["cmake", "--build", BUILD, "--target", "handheld-zip"], check=True, capture_output=True)
+    @unittest.skipUnless(CROSS, "packed only from an ARM build")
+    def test_the_zip_holds_the_arm_game_its_assets_an_icon_and_a_readme(self):
+        built = build_zip()
+        self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
         with zipfile.ZipFile(os.path.join(BUILD, "tessel-handheld.zip")) as package:
             files = sorted(n for n in package.namelist() if not n.endswith("/"))
             expected = sorted(["tessel/tessel.gpe", "tessel/tessel.png", "tessel/readme.txt"] +
                               ["tessel/" + a for a in assets()])
             self.assertEqual(files, expected)
-            self.assertEqual(package.read("tessel/tessel.gpe")[:4], b"\x7fELF")
+            self.assertTrue(is_arm_program(package.read("tessel/tessel.gpe")))
             self.assertEqual(package.read("tessel/res/back.bmp"), open(os.path.join(ROOT, "res/back.bmp"), "rb").read())
+
+    @unittest.skipUnless(CROSS, "only an ARM build is made for the handheld's processor")
+    def test_the_games_own_code_is_armv4t(self):
+        library = os.path.join(BUILD, "libtessel_core.a")
+        attributes = subprocess.run([os.environ["TESSEL_READELF"], "-A", library], capture_output=True, text=True,
+                                    check=True).stdout
+        architectures = re.findall(r"Tag_CPU_arch: (\S+)", attributes)
+        self.assertEqual(len(architectures), 7, "one for each of the game's files")
+        self.assertEqual(set(architectures), {"v4T"})
+
+    @unittest.skipIf(CROSS, "an ARM build is packed")
+    def test_a_build_for_this_machine_is_refused_with_one_line_and_no_zip(self):
+        zip_path = os.path.join(BUILD, "tessel-handheld.zip")
+        open(zip_path, "wb").close()  # one left from before goes too
+        built = build_zip()
+        self.assertNotEqual(built.returncode, 0)
+        ours = [line for line in (built.stdout + built.stderr).splitlines() if line.startswith("tessel: ")]
+        self.assertEqual(ours, ["tessel: %s is not a 32-bit ARM program; the handheld's zip needs a build made "
+                                "with its ARM toolchain." % os.path.join(BUILD, "tessel")])
+        self.assertFalse(os.path.exists(zip_path))
+        self.assertFalse(is_arm_program(open(os.path.join(BUILD, "tessel"), "rb").read(20)))
+
+
+class HandheldConfigure(unittest.TestCase):
+    """What a handheld build lacks stops its configure step with one line."""
+
+    def configure(self, *options):
+        folder = tempfile.mkdtemp(prefix="tessel-handheld-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        run = subprocess.run(["cmake", "-S", ROOT, "-B", folder, "-DTESSEL_HANDHELD=ON"] + list(options),
+                             capture_output=True, text=True)
+        self.assertNotEqual(run.returncode, 0)
+        return [line.strip() for line in run.stderr.splitlines() if line.strip().startswith("tessel: ")]
+
+    @unittest.skipIf(CROSS, "needs this machine's own compiler")
+    def test_a_compiler_for_this_machine(self):
+        lines = self.configure()
+        self.assertEqual(len(lines), 1)
+        self.assertRegex(lines[0], r"^tessel: TESSEL_HANDHELD needs the handheld's ARM cross-compiler, and .* builds "
+                                   r"for 'x86_64-linux-gnu'")
+
+    @unittest.skipUnless(SYSROOT, "needs an ARM sysroot")
+    def test_a_sysroot_without_a_static_freetype(self):
+        lines = self.configure("-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(ROOT, "cmake", "arm-linux.cmake"),
+                               "-DTESSEL_SYSROOT=" + SYSROOT)
+        self.assertEqual(lines, ["tessel: the sysroot %s has no static libfreetype.a." % SYSROOT])
 
 
 class DesktopInstall(unittest.TestCase):

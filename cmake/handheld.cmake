@@ -1,0 +1,66 @@
+# The handheld's own build: its GCC 4.0/4.1 cross toolchain for the old ARM ABI,
+# C++98, ARMv4T, and one fully static binary against the static SDL 1.2,
+# SDL_image, SDL_ttf and FreeType in the toolchain's sysroot. Each thing that
+# is missing stops the configure step with one line that names it.
+
+function(tessel_handheld_stop text)
+  # Indented, CMake prints the text as it stands, on one line.
+  message(FATAL_ERROR " tessel: ${text}")
+endfunction()
+
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE TESSEL_TARGET_MACHINE
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+if(failed OR NOT TESSEL_TARGET_MACHINE MATCHES "^arm")
+  tessel_handheld_stop("TESSEL_HANDHELD needs the handheld's ARM cross-compiler, and ${CMAKE_CXX_COMPILER} builds for '${TESSEL_TARGET_MACHINE}' (use -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux.cmake).")
+endif()
+if(NOT TESSEL_SYSROOT)
+  tessel_handheld_stop("TESSEL_HANDHELD needs TESSEL_SYSROOT, the toolchain's folder with the static SDL libraries.")
+endif()
+
+# sdl-config of the sysroot says what a static SDL needs beside itself.
+find_program(TESSEL_SDL_CONFIG sdl-config
+  PATHS ${TESSEL_SYSROOT}/usr/bin ${TESSEL_SYSROOT}/bin ${TESSEL_SYSROOT}/../bin
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TESSEL_SDL_CONFIG)
+  tessel_handheld_stop("the sysroot ${TESSEL_SYSROOT} has no sdl-config; name it with -DTESSEL_SDL_CONFIG=/path/to/sdl-config.")
+endif()
+execute_process(COMMAND sh ${TESSEL_SDL_CONFIG} --cflags OUTPUT_VARIABLE sdl_cflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND sh ${TESSEL_SDL_CONFIG} --static-libs OUTPUT_VARIABLE sdl_libs OUTPUT_STRIP_TRAILING_WHITESPACE)
+separate_arguments(sdl_cflags UNIX_COMMAND "${sdl_cflags}")
+separate_arguments(sdl_libs UNIX_COMMAND "${sdl_libs}")
+# An sdl-config made for the target's own root names folders as the target sees them.
+function(tessel_in_sysroot flags_var)
+  set(result)
+  foreach(flag ${${flags_var}})
+    if(flag MATCHES "^-([IL])(/.*)$" AND NOT CMAKE_MATCH_2 MATCHES "^${TESSEL_SYSROOT}"
+       AND EXISTS "${TESSEL_SYSROOT}${CMAKE_MATCH_2}")
+      set(flag "-${CMAKE_MATCH_1}${TESSEL_SYSROOT}${CMAKE_MATCH_2}")
+    endif()
+    list(APPEND result "${flag}")
+  endforeach()
+  set(${flags_var} "${result}" PARENT_SCOPE)
+endfunction()
+tessel_in_sysroot(sdl_cflags)
+tessel_in_sysroot(sdl_libs)
+
+# The libraries the game calls, as static archives; those they need in turn where the sysroot has them.
+set(tessel_static_libs)
+foreach(name SDL_ttf freetype SDL_image SDL)
+  find_library(TESSEL_STATIC_${name} NAMES lib${name}.a)
+  if(NOT TESSEL_STATIC_${name})
+    tessel_handheld_stop("the sysroot ${TESSEL_SYSROOT} has no static lib${name}.a.")
+  endif()
+  list(APPEND tessel_static_libs ${TESSEL_STATIC_${name}})
+endforeach()
+foreach(name png jpeg tiff z)
+  find_library(TESSEL_STATIC_${name} NAMES lib${name}.a)
+  if(TESSEL_STATIC_${name})
+    list(APPEND tessel_static_libs ${TESSEL_STATIC_${name}})
+  endif()
+endforeach()
+
+add_library(tessel_sdl INTERFACE)
+target_compile_options(tessel_sdl INTERFACE ${sdl_cflags})
+find_path(TESSEL_SDL_TTF_INCLUDE SDL_ttf.h PATH_SUFFIXES SDL)
+target_include_directories(tessel_sdl SYSTEM INTERFACE ${TESSEL_SDL_TTF_INCLUDE})
+target_link_libraries(tessel_sdl INTERFACE ${tessel_static_libs} ${sdl_libs} -static)
