@@ -1,5 +1,7 @@
 """Makes every asset of tessel: under res/ the game's background, the fifteen
 pieces, the title and help picture and the counter font; dist/tessel.png, the icon.
+The pictures are written in the display's own format, 16-bit RGB 5-6-5 BMPs,
+dithered from the full-colour drawing so that gradients do not band.
 
 Run with Debian's Python and Pillow (python3-pil) and DejaVu fonts
 (fonts-dejavu-core): /usr/bin/python3 tools/make_assets.py
@@ -7,6 +9,7 @@ The same inputs give the same bytes on every run.
 """
 import math
 import os
+import struct
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
@@ -158,15 +161,57 @@ def make_icon(picture, size=48):
     return icon
 
 
+def dithered_565(img):
+    """The picture as 5-6-5 pixel values, row by row, by Floyd-Steinberg error diffusion."""
+    w, h = img.size
+    source = img.convert("RGB").load()
+    levels = (31, 63, 31)
+    # the error carried to this row and the next, per channel
+    here = [[0.0] * (w + 2) for _ in range(3)]
+    out = []
+    for y in range(h):
+        below = [[0.0] * (w + 2) for _ in range(3)]
+        row = []
+        for x in range(w):
+            value = 0
+            for c, top in enumerate(levels):
+                wanted = min(255.0, max(0.0, source[x, y][c] + here[c][x + 1]))
+                q = int(wanted * top / 255 + 0.5)
+                error = wanted - q * 255 / top
+                here[c][x + 2] += error * 7 / 16
+                below[c][x] += error * 3 / 16
+                below[c][x + 1] += error * 5 / 16
+                below[c][x + 2] += error * 1 / 16
+                value = (value << (6 if c == 1 else 5)) | q
+            row.append(value)
+        out.append(row)
+        here = below
+    return out
+
+
+def save_bmp_565(img, path):
+    """A BMP with BI_BITFIELDS masks for RGB 5-6-5, bottom row first."""
+    w, h = img.size
+    rows = dithered_565(img)
+    stride = (w * 2 + 3) // 4 * 4
+    pixels = b"".join(struct.pack("<%dH" % w, *row) + b"\0" * (stride - 2 * w) for row in reversed(rows))
+    offset = 14 + 40 + 12
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 16, 3, len(pixels), 2835, 2835, 0, 0)
+    masks = struct.pack("<III", 0xF800, 0x07E0, 0x001F)
+    with open(path, "wb") as out:
+        out.write(header + info + masks + pixels)
+
+
 def main():
     os.makedirs(os.path.join(RES, "about"), exist_ok=True)
     picture = puzzle_picture(4 * PITCH)
     # PNG keeps no time stamp unless asked to, so the bytes stay the same
     make_icon(picture).save(os.path.join(ROOT, "dist", "tessel.png"), optimize=False)
     for n, piece in enumerate(make_pieces(picture), start=1):
-        piece.save(os.path.join(RES, "%02d.bmp" % n))
-    make_background().save(os.path.join(RES, "back.bmp"))
-    make_title(picture).save(os.path.join(RES, "about", "back.bmp"))
+        save_bmp_565(piece, os.path.join(RES, "%02d.bmp" % n))
+    save_bmp_565(make_background(), os.path.join(RES, "back.bmp"))
+    save_bmp_565(make_title(picture), os.path.join(RES, "about", "back.bmp"))
     with open(os.path.join(RES, "crystal.ttf"), "wb") as out:
         out.write(segment_font.build())
     return 0

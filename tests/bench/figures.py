@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
-from desktop import VirtualDisplay, kill  # noqa: E402
+from desktop import Game, VirtualDisplay, kill  # noqa: E402
 
 BUILD, GAME = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 RUNS = int(sys.argv[3]) if len(sys.argv) > 3 else 30
@@ -87,6 +87,35 @@ def first_frames(env_base):
     return {name: (statistics.median(t), statistics.median(m)) for name, (t, m) in seen.items()}
 
 
+def bytes_read_from_res():
+    """Bytes the game reads below res/, under strace in Xvfb: up to the title's first
+    frame (its picture) and up to the game's first frame (everything a course reads)."""
+    with tempfile.TemporaryDirectory() as folder, VirtualDisplay() as display:
+        log = os.path.join(folder, "strace")
+        with Game(display, GAME, ROOT, wrapper=["strace", "-f", "-e", "trace=openat,read,close", "-o", log]) as game:
+            game.find_window()
+            title = game.wait_for_change(b"")
+            game.keys("x")
+            game.wait_for_change(title)
+            game.keys("Escape")
+            game.wait_for_exit(30)
+        opened, read = {}, {}
+        for line in open(log):
+            pid = line.split()[0]
+            found = re.search(r'openat\(AT_FDCWD, "(res/[^"]+)".*\) = (\d+)$', line)
+            if found:
+                opened[(pid, found.group(2))] = found.group(1)
+                continue
+            found = re.search(r"(read|close)\((\d+)[,)].*\) = (\d+)$", line)
+            if found and (pid, found.group(2)) in opened:
+                path = opened[(pid, found.group(2))]
+                if found.group(1) == "close":
+                    del opened[(pid, found.group(2))]
+                else:
+                    read[path] = read.get(path, 0) + int(found.group(3))
+    return read.get("res/about/back.bmp", 0), sum(read.values())
+
+
 def main():
     print("# figures from one run of scripts/bench")
     print()
@@ -119,6 +148,14 @@ def main():
     print("| the counter's render alone | %d | %.1f |" % (text_ir, allocations("text")))
     print("| one flip, Xvfb at depth 24 | %d | |" % flip_instructions(24))
     print("| one flip, Xvfb at depth 16 | %d | |" % flip_instructions(16))
+    print()
+    title_bytes, game_bytes = bytes_read_from_res()
+    print("## Bytes read below res/ (strace, Xvfb)")
+    print()
+    print("| up to | bytes |")
+    print("|---|---|")
+    print("| the title's first frame | %d |" % title_bytes)
+    print("| the game's first frame | %d |" % game_bytes)
     print()
     for label, env in [("dummy display", DUMMY)]:
         report_start(label, first_frames(env))
