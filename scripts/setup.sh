@@ -7,8 +7,10 @@ xvfb xdotool imagemagick python3"
 # Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
 # under emulation, the manual page's checker, valgrind, and the benchmarks'
 # library (the test build keeps them compiling and running).
+# The Debian package: Debian's own build tools, and the checkers the tests run on it.
+DEB_PACKAGES="dpkg-dev debhelper cmake pkgconf libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev git"
 TEST_PACKAGES="$PLAY_PACKAGES libsdl1.2-compat g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
-libbenchmark-dev"
+libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils"
 
 install_missing_packages() {
     local missing=()

@@ -1,5 +1,6 @@
 """Makes every asset of tessel: under res/ the game's background, the fifteen
-pieces, the title and help picture and the counter font; dist/tessel.png, the icon.
+pieces, the title and help picture and the counter font; dist/tessel.png and
+dist/tessel-128.png, the icon at 48 and 128 pixels.
 The pictures are written in the display's own format, 16-bit RGB 5-6-5 BMPs,
 dithered from the full-colour drawing so that gradients do not band.
 
@@ -208,6 +209,7 @@ def main():
     picture = puzzle_picture(4 * PITCH)
     # PNG keeps no time stamp unless asked to, so the bytes stay the same
     make_icon(picture).save(os.path.join(ROOT, "dist", "tessel.png"), optimize=False)
+    make_icon(picture, 128).save(os.path.join(ROOT, "dist", "tessel-128.png"), optimize=False)
     for n, piece in enumerate(make_pieces(picture), start=1):
         save_bmp_565(piece, os.path.join(RES, "%02d.bmp" % n))
     save_bmp_565(make_background(), os.path.join(RES, "back.bmp"))
