@@ -7,8 +7,8 @@
 #include "support/capture.h"
 #include "toolkit/toolkit.h"
 
-// There is no joystick here: the handheld's joystick 0 is played by these
-// wrappers, which note what the toolkit asks of SDL.
+// There is no joystick here, nor the handheld's display: these wrappers note
+// what the toolkit asks of SDL, and play the handheld's joystick 0.
 extern "C" int __real_SDL_Init(Uint32 flags);
 extern "C" void __real_SDL_JoystickClose(SDL_Joystick* joystick);
 static Uint32 initFlags = 0;
@@ -19,6 +19,15 @@ extern "C" int __wrap_SDL_Init(Uint32 flags)
 {
     initFlags = flags;
     return __real_SDL_Init(flags);
+}
+extern "C" SDL_Surface* __real_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
+static std::string modeAskedFor;
+extern "C" SDL_Surface* __wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
+{
+    modeAskedFor = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bpp);
+    if (flags == (SDL_HWSURFACE | SDL_DOUBLEBUF))
+        modeAskedFor += " in video memory, double-buffered";
+    return __real_SDL_SetVideoMode(width, height, bpp, flags);
 }
 extern "C" SDL_Joystick* __wrap_SDL_JoystickOpen(int index)
 {
@@ -45,6 +54,7 @@ void reportState()
                             ? "timer, audio, video, joystick"
                             : "other");
     printf("joystick=%s %s\n", joystickCalls.c_str(), toolkit.joystick == kHandheldStick ? "held" : "not held");
+    printf("asked for %s\n", modeAskedFor.c_str());
     printf("screen=%dx%dx%d\n", toolkit.screen->w, toolkit.screen->h, toolkit.screen->format->BitsPerPixel);
 }
 
@@ -80,6 +90,7 @@ TEST(ToolkitStart, SuccessOpensTheDisplayAndSaysSoOnce)
               "ttf=1\n"
               "init=timer, audio, video, joystick\n"
               "joystick=open 0; held\n"
+              "asked for 320x240x16 in video memory, double-buffered\n"
               "screen=320x240x16\n");
 }
 

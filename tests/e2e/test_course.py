@@ -118,7 +118,9 @@ class Course(unittest.TestCase):
         self.expect_frame(game, FRAMES.game(puzzle.play(puzzle.SOLVED, ["Down"])[0], 1), "a move after SIGTERM")
         self.assertIsNone(game.process.poll())
 
-    def test_leaving_the_game_hands_over_to_the_menu_program(self):
+    def with_a_menu_program(self):
+        """A wrapper that runs the game with a recording menu program in a private
+        /usr, and the file the menu program writes what it saw to."""
         if os.geteuid() != 0 or not shutil.which("unshare"):
             self.skipTest("needs root for a private mount namespace")
         folder = tempfile.mkdtemp(prefix="tessel-menu-")
@@ -133,6 +135,10 @@ class Course(unittest.TestCase):
         wrapper = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
                    'mount -t overlay overlay -o lowerdir=/usr,upperdir="$0/upper",workdir="$0/work" /usr'
                    ' && exec "$@"', folder]
+        return wrapper, record
+
+    def test_leaving_the_game_hands_over_to_the_menu_program(self):
+        wrapper, record = self.with_a_menu_program()
         game = self.start(wrapper=wrapper)
         self.enter_game(game)
         game.keys("Escape")
@@ -141,6 +147,14 @@ class Course(unittest.TestCase):
             self.assertEqual(seen.read(), "cwd=/usr/gp2x\nargv0=/usr/gp2x/gp2xmenu\nargs=0\n")
         self.assertEqual(game.output(), START_LINE)
         self.assertFalse(os.path.exists("/usr/gp2x"), "the real /usr is untouched")
+
+    def test_a_failed_start_still_hands_the_handheld_back_to_its_menu(self):
+        wrapper, record = self.with_a_menu_program()
+        env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy")
+        run = subprocess.run(wrapper + [BINARY], cwd=ROOT, env=env, capture_output=True, timeout=30)
+        self.assertEqual(run.stdout.decode(), "tessel: Toolkit::start(): couldn't initialize screen.\n")
+        with open(record) as seen:
+            self.assertEqual(seen.read(), "cwd=/usr/gp2x\nargv0=/usr/gp2x/gp2xmenu\nargs=0\n")
 
     def test_without_a_display_no_screen_runs_and_the_status_says_so(self):
         env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy")

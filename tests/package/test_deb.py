@@ -38,9 +38,11 @@ def composed(assets, *scene):
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        beside = set(os.listdir(os.path.dirname(ROOT)))
+        # dpkg-buildpackage writes its products beside the tree it builds
+        products = os.path.join(os.path.dirname(ROOT), "tessel*_*")
+        before = set(glob.glob(products))
         built = run(os.path.join(ROOT, "scripts", "deb"), "--worktree")
-        cls.written_beside = set(os.listdir(os.path.dirname(ROOT))) - beside
+        cls.written_beside = set(glob.glob(products)) - before
         if built.returncode != 0:
             raise RuntimeError("the package did not build:\n" + built.stdout[-3000:] + built.stderr[-3000:])
         cls.deb, = glob.glob(os.path.join(OUT, "tessel_*.deb"))
