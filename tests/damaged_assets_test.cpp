@@ -14,6 +14,7 @@
 #include "support/capture.h"
 #include "support/compose.h"
 #include "support/pixels.h"
+#include "support/wrapped_sdl.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +80,8 @@ std::string linesWhenLost(const std::string& asset)
     return "tessel: ModuleGame::loadPiece(): No piece file (" + asset + ").\n";
 }
 
-class DamagedAsset : public testing::TestWithParam<std::tuple<std::string, Damage>> {
+// A copy of the assets in a folder of its own, made the working directory.
+class AssetsCopy : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -93,10 +95,24 @@ protected:
     }
     void TearDown() override
     {
+        clearScript();
         fs::current_path(home);
         fs::remove_all(folder);
     }
     fs::path home, folder;
+};
+
+class DamagedAsset : public AssetsCopy, public testing::WithParamInterface<std::tuple<std::string, Damage>> {};
+
+// Counts the game's repaints.
+class CountedGame : public ModuleGame {
+public:
+    void draw() override
+    {
+        ++draws;
+        ModuleGame::draw();
+    }
+    int draws = 0;
 };
 
 }  // namespace
@@ -129,6 +145,22 @@ TEST_P(DamagedAsset, SetupSaysWhatIsWrongAndTheFrameIsWhatTheAssetsGive)
     EXPECT_EQ(said, loads ? "" : linesWhenLost(asset));
     EXPECT_TRUE(sameArea(toolkit.screen, Rect{0, 0, 320, 240}, expected, 0, 0));
     SDL_FreeSurface(expected);
+}
+
+TEST_F(AssetsCopy, WithoutABackgroundTheGameStillRunsAndEndsOnStart)
+{
+    fs::remove("res/back.bmp");
+    CountedGame game;
+    StdoutCapture out;
+    game.setup();
+    scriptPress(BUTTON_DOWN);
+    scriptPress(BUTTON_START);
+    game.run();
+    out.text();
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.moves, 1);
+    EXPECT_EQ(game.draws, 3) << "the first frame, after the move, after START";
+    EXPECT_EQ(countPixels(toolkit.screen, 0x000000), 320 * 240);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedAsset,

@@ -5,18 +5,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "game/module_game.h"
 #include "support/capture.h"
 #include "support/pixels.h"
 #include "support/compose.h"
 #include "support/wrapped_sdl.h"
-
-namespace fs = std::filesystem;
 
 // The clock and the seed as the game screen sees them.
 extern "C" time_t __real_time(time_t* now);
@@ -99,28 +95,6 @@ protected:
         waitsAskedFor().clear();
         toolkit.flushEvents();
     }
-};
-
-// A copy of the assets in a folder of its own, made the working directory.
-class DamagedAssets : public GameScreen {
-protected:
-    void SetUp() override
-    {
-        GameScreen::SetUp();
-        home = fs::current_path();
-        folder = fs::temp_directory_path() / ("tessel-assets-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::copy(home / "res", folder / "res", fs::copy_options::recursive);
-        fs::current_path(folder);
-    }
-    void TearDown() override
-    {
-        fs::current_path(home);
-        fs::remove_all(folder);
-        GameScreen::TearDown();
-    }
-    fs::path home, folder;
 };
 
 }  // namespace
@@ -367,19 +341,4 @@ TEST_F(GameScreen, ABackgroundThatCannotBeConvertedIsReported)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(out.text(), "tessel: ModuleGame::setup(): couldn't create background.\n");
     EXPECT_EQ(game.background, nullptr);
-}
-
-TEST_F(DamagedAssets, WithoutABackgroundTheGameStillRunsAndEndsOnStart)
-{
-    fs::remove("res/back.bmp");
-    WatchedGame game;
-    StdoutCapture out;
-    game.setup();
-    scriptPress(BUTTON_DOWN);
-    scriptPress(BUTTON_START);
-    game.run();
-    out.text();
-    EXPECT_FALSE(game.running);
-    EXPECT_EQ(game.shown, (std::vector<std::string>{"green 0", "green 1", "green 1"}));
-    EXPECT_EQ(countPixels(toolkit.screen, 0x000000), 320 * 240);
 }
