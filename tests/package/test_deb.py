@@ -39,10 +39,14 @@ class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # dpkg-buildpackage writes its products beside the tree it builds
-        products = os.path.join(os.path.dirname(ROOT), "tessel*_*")
-        before = set(glob.glob(products))
+        beside = os.path.dirname(ROOT)
+
+        def products():
+            return {p for name in ("tessel_*.deb", "tessel-dbgsym_*.deb", "tessel_*.changes", "tessel_*.buildinfo")
+                    for p in glob.glob(os.path.join(beside, name))}
+        before = products()
         built = run(os.path.join(ROOT, "scripts", "deb"), "--worktree")
-        cls.written_beside = set(glob.glob(products)) - before
+        cls.written_beside = products() - before
         if built.returncode != 0:
             raise RuntimeError("the package did not build:\n" + built.stdout[-3000:] + built.stderr[-3000:])
         cls.deb, = glob.glob(os.path.join(OUT, "tessel_*.deb"))
