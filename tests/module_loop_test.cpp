@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "modules/module.h"
+#include "support/wrapped_sdl.h"
 
 namespace {
 
 void pushJoystickButton(Uint8 button)
 {
-    SDL_Event e = {};
-    e.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.button = button;
+    SDL_Event e = joystickPress(button);
     SDL_PushEvent(&e);
 }
 

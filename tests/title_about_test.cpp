@@ -111,7 +111,7 @@ TEST_F(Screens, AnyButtonOrMousePressOnTheTitlePlaysOneGameAndEndsTheTitle)
         EXPECT_EQ(clearScript(), 0) << "the game ran and took the press";
         EXPECT_FALSE(title.running);
         EXPECT_EQ(title.draws, 0) << "the title is not shown again after the game";
-        SDL_Surface* piece = loadDisplayCopy("res/01.bmp");
+        SDL_Surface* piece = referencePicture("res/01.bmp");
         EXPECT_TRUE(sameArea(toolkit.screen, Rect{6, 6, 56, 56}, piece, 0, 0)) << "the game's last frame stays";
         SDL_FreeSurface(piece);
         EXPECT_EQ(toolkit.font, nullptr) << "the game took its font along";

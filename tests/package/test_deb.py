@@ -16,23 +16,14 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
 import puzzle  # noqa: E402
-from desktop import Game, VirtualDisplay, picture_pixels  # noqa: E402
+from desktop import Game, VirtualDisplay  # noqa: E402
+from reference import ROOT, Frames  # noqa: E402
 
-ROOT = os.environ["TESSEL_ROOT"]
-RENDER = os.environ["TESSEL_RENDER"]
 OUT = os.path.join(ROOT, "build-deb")
 
 
 def run(*command, **options):
     return subprocess.run(list(command), capture_output=True, text=True, **options)
-
-
-def composed(assets, *scene):
-    """A reference frame composed from the unpacked assets."""
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "frame.bmp")
-        subprocess.run([RENDER, path] + [str(s) for s in scene], cwd=assets, check=True)
-        return picture_pixels(path)
 
 
 class DebianPackage(unittest.TestCase):
@@ -116,17 +107,17 @@ class DebianPackage(unittest.TestCase):
             self.assertIn(library, depends, "found from the binary")
 
     def test_the_unpacked_game_plays_a_course(self):
-        assets = os.path.join(self.root, "usr/share/games/tessel")
+        frames = Frames(os.path.join(self.root, "usr/share/games/tessel"))
         moved, _ = puzzle.play(puzzle.SOLVED, ["Down"])
         # One pixel to a pixel, so that the screenshots compare with the composed frames.
         with VirtualDisplay() as display, Game(display, os.path.join(self.root, "usr/games/tessel"), "/",
                                                 extra_env={"SDL12COMPAT_WINDOW_SCALING": "1"}) as game:
             game.find_window()
-            self.assertTrue(game.wait_for(composed(assets, "about"), timeout=20), "the title")
+            self.assertTrue(game.wait_for(frames.title(), timeout=20), "the title")
             game.keys("x")
-            self.assertTrue(game.wait_for(composed(assets, "game", 0, *puzzle.SOLVED), timeout=20), "the game")
+            self.assertTrue(game.wait_for(frames.game(), timeout=20), "the game")
             game.keys("Down")
-            self.assertTrue(game.wait_for(composed(assets, "game", 1, *moved), timeout=20), "the move")
+            self.assertTrue(game.wait_for(frames.game(moved, 1), timeout=20), "the move")
             game.keys("Escape")
             self.assertEqual(game.wait_for_exit(30), 0)
             self.assertEqual(game.output(), "tessel: Toolkit::start()\n")

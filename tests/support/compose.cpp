@@ -16,15 +16,11 @@ SDL_Surface* blackFrame()
     return frame;
 }
 
-// A picture file in the frame's format, or null when it cannot be loaded.
-SDL_Surface* picture(const char* path, SDL_Surface* frame)
+// The frames' own pixel format: RGB 5-6-5, as on the display.
+SDL_PixelFormat* frameFormat()
 {
-    SDL_Surface* raw = IMG_Load(path);
-    if (!raw)
-        return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurface(raw, frame->format, SDL_SWSURFACE);
-    SDL_FreeSurface(raw);
-    return converted;
+    static SDL_Surface* model = blackFrame();
+    return model->format;
 }
 
 void put(SDL_Surface* frame, SDL_Surface* source, int x, int y, int w, int h)
@@ -37,7 +33,7 @@ void put(SDL_Surface* frame, SDL_Surface* source, int x, int y, int w, int h)
 // Paints the screen's picture; whether there was one.
 bool paintBackdrop(SDL_Surface* frame, const char* path)
 {
-    SDL_Surface* back = picture(path, frame);
+    SDL_Surface* back = referencePicture(path);
     if (!back)
         return false;
     put(frame, back, 0, 0, back->w, back->h);
@@ -46,6 +42,16 @@ bool paintBackdrop(SDL_Surface* frame, const char* path)
 }
 
 }  // namespace
+
+SDL_Surface* referencePicture(const char* path)
+{
+    SDL_Surface* raw = IMG_Load(path);
+    if (!raw)
+        return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurface(raw, frameFormat(), SDL_SWSURFACE);
+    SDL_FreeSurface(raw);
+    return converted;
+}
 
 SDL_Surface* composeTitle()
 {
@@ -60,13 +66,13 @@ SDL_Surface* composeGame(const int32_t board[16], int32_t moves, bool flashing)
     // Without its background the game loads neither pieces nor font.
     if (!paintBackdrop(frame, "res/back.bmp"))
         return frame;
-    SDL_Surface* first = picture("res/01.bmp", frame);
+    SDL_Surface* first = referencePicture("res/01.bmp");
     for (int cell = 0; cell < 16; ++cell) {
         if (board[cell] == 0)
             continue;
         char path[32];
         snprintf(path, sizeof path, "res/%02d.bmp", board[cell]);
-        SDL_Surface* piece = picture(path, frame);
+        SDL_Surface* piece = referencePicture(path);
         if (!piece)
             continue;
         // Every piece is cut to the size of piece 1; without piece 1, to its own.

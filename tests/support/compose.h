@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <stdint.h>
 
+// A picture file at the frame's precision, or null when it cannot be loaded.
+SDL_Surface* referencePicture(const char* path);
 // The title and help picture, on black where it does not reach.
 SDL_Surface* composeTitle();
 // The game: background, the pieces of the board (0 is the hole), the counter in

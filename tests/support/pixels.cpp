@@ -92,13 +92,3 @@ bool sameArea(SDL_Surface* a, Rect area, SDL_Surface* b, int bx, int by)
                 return false;
     return true;
 }
-
-SDL_Surface* loadDisplayCopy(const char* path)
-{
-    SDL_Surface* raw = SDL_LoadBMP(path);
-    if (!raw)
-        return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurface(raw, SDL_GetVideoSurface()->format, SDL_SWSURFACE);
-    SDL_FreeSurface(raw);
-    return converted;
-}

@@ -25,7 +25,4 @@ Rect boundsOfInk(SDL_Surface* surface);
 // Whether two areas of two surfaces hold the same colours at RGB565 precision.
 bool sameArea(SDL_Surface* a, Rect areaA, SDL_Surface* b, int bx, int by);
 
-// A picture file in the display's format, loaded straight with SDL; null when missing.
-SDL_Surface* loadDisplayCopy(const char* path);
-
 #endif
