@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <cstdio>
 
+#include "toolkit/platform.h"
+
 void Toolkit::blit(SDL_Surface* destination, SDL_Surface* source, int sourceX, int sourceY,
                    int destinationX, int destinationY, int width, int height)
 {
@@ -53,7 +55,7 @@ void Toolkit::setFont(TTF_Font* newFont)
 
 TTF_Font* Toolkit::loadFont(const char* path, Uint8 pointSize)
 {
-    TTF_Font* opened = TTF_OpenFont(path, pointSize);
+    TTF_Font* opened = platformFontUsable(path) ? TTF_OpenFont(path, pointSize) : NULL;
     if (!opened)
         puts("tessel: Toolkit::loadFont(): couldn't load font.");
     return opened;

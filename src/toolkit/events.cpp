@@ -1,6 +1,8 @@
 // Input: SDL's events become the program's own ModuleEvent records.
 #include "toolkit/toolkit.h"
 
+#include "toolkit/platform.h"
+
 // The keyboard stands in for the handheld's controls; -1 means "not a control".
 static int32_t buttonForKey(SDLKey key)
 {
@@ -32,8 +34,10 @@ int Toolkit::pollEvent(ModuleEvent* event)
         return 0;
     event->type = EVENT_NONE;
     SDL_Event raw;
-    if (!SDL_PollEvent(&raw))
+    if (!SDL_PollEvent(&raw)) {
+        platformIdle();
         return 1;
+    }
     switch (raw.type) {
     case SDL_KEYDOWN: {
         int32_t button = buttonForKey(raw.key.keysym.sym);
@@ -49,10 +53,14 @@ int Toolkit::pollEvent(ModuleEvent* event)
         event->x = raw.button.x;
         event->y = raw.button.y;
         break;
-    case SDL_JOYBUTTONDOWN:
-        event->type = EVENT_BUTTON;
-        event->button = raw.jbutton.button;
+    case SDL_JOYBUTTONDOWN: {
+        int32_t button = platformJoystickButton(raw.jbutton.button);
+        if (button >= 0) {
+            event->type = EVENT_BUTTON;
+            event->button = button;
+        }
         break;
+    }
     default:
         // Releases, the window system's quit request and the rest are dropped:
         // the game ends only through START.

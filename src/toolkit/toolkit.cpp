@@ -1,9 +1,10 @@
 // The toolkit's lifetime: opening the device at start-up and handing the
-// handheld back to its menu program at the end.
+// machine back at the end (on the handheld, to its menu program).
 #include "toolkit/toolkit.h"
 
 #include <cstdio>
-#include <unistd.h>
+
+#include "toolkit/platform.h"
 
 Toolkit toolkit;
 
@@ -22,7 +23,7 @@ bool Toolkit::start()
     }
     SDL_ShowCursor(0);
     joystick = SDL_JoystickOpen(0);
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    platformIgnoreMouseMotion();
     TTF_Init();
     setColor(0, 0, 0);
     puts("tessel: Toolkit::start()");
@@ -34,10 +35,5 @@ void Toolkit::stop()
     SDL_JoystickClose(joystick);
     SDL_FreeSurface(screen);
     TTF_Quit();
-    if (chdir("/usr/gp2x") != 0) {
-        // the hand-over is tried all the same; a failed one shows below
-    }
-    // The menu program replaces this process: whatever is still buffered would be lost.
-    fflush(stdout);
-    execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(0));
+    platformHandOver();
 }
