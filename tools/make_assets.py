@@ -1,6 +1,7 @@
 """Makes every asset of tessel: under res/ the game's background, the fifteen
 pieces, the title and help picture and the counter font; dist/tessel.png and
-dist/tessel-128.png, the icon at 48 and 128 pixels.
+dist/tessel-128.png, the icon at 48 and 128 pixels; web/icon-192.png and
+web/icon-512.png, the same for the web page.
 The pictures are written in the display's own format, 16-bit RGB 5-6-5 BMPs,
 dithered from the full-colour drawing so that gradients do not band.
 
@@ -210,6 +211,9 @@ def main():
     # PNG keeps no time stamp unless asked to, so the bytes stay the same
     make_icon(picture).save(os.path.join(ROOT, "dist", "tessel.png"), optimize=False)
     make_icon(picture, 128).save(os.path.join(ROOT, "dist", "tessel-128.png"), optimize=False)
+    # The web page's icons: the sizes that browsers ask an installable page for.
+    for size in (192, 512):
+        make_icon(picture, size).save(os.path.join(ROOT, "web", "icon-%d.png" % size), optimize=False)
     for n, piece in enumerate(make_pieces(picture), start=1):
         save_bmp_565(piece, os.path.join(RES, "%02d.bmp" % n))
     save_bmp_565(make_background(), os.path.join(RES, "back.bmp"))

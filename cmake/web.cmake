@@ -1,0 +1,29 @@
+# The browser build: the game as tessel.js with tessel.wasm and its assets in
+# tessel.data, and the target `web-page`, which lays out the page in web/ and
+# packs it as tessel-web.zip, both whole or not at all.
+set_target_properties(tessel PROPERTIES SUFFIX ".js")
+set(TESSEL_WEB_GLUE ${PROJECT_SOURCE_DIR}/src/toolkit/web/glue.js)
+target_link_options(tessel PRIVATE
+  # The game's loop never returns to the browser; asyncify lets its empty polls yield.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/res@res" --use-preload-plugins
+  "SHELL:--pre-js ${TESSEL_WEB_GLUE}")
+set_property(TARGET tessel APPEND PROPERTY LINK_DEPENDS ${TESSEL_WEB_GLUE})
+file(GLOB_RECURSE TESSEL_RES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/*)
+set_property(TARGET tessel APPEND PROPERTY LINK_DEPENDS ${TESSEL_RES})
+
+file(GLOB TESSEL_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/web/index.html ${CMAKE_BINARY_DIR}/tessel-web.zip
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/web -DGAME=$<TARGET_FILE_DIR:tessel>
+          -DOUT=${CMAKE_BINARY_DIR} -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
+  DEPENDS tessel ${TESSEL_WEB_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
+  COMMENT "Laying out the web page and packing tessel-web.zip"
+  VERBATIM)
+add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/web/index.html ${CMAKE_BINARY_DIR}/tessel-web.zip)
+
+include(CTest)
+if(BUILD_TESTING)
+  add_subdirectory(tests/web)
+endif()

@@ -1,0 +1,218 @@
+// What the browser tests share: Debian's chromium driven by playwright-core,
+// the page served on 127.0.0.1, the canvas read back, and reference frames
+// composed from the assets with plain SDL calls, never by the game.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../tools/web_server.mjs';
+
+export const ROOT = process.env.TESSEL_ROOT;
+export const PAGE = process.env.TESSEL_WEB_PAGE;
+const RENDER = process.env.TESSEL_RENDER;
+
+export const SOLVED = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0];
+export const START_LINE = 'tessel: Toolkit::start()';
+
+// As root, and without the background services that this closed network refuses.
+export function launch() {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// A private copy of the page that a test may damage or change.
+export function copyOfPage() {
+  const folder = mkdtempSync(join(tmpdir(), 'tessel-web-'));
+  cpSync(PAGE, folder, {recursive: true});
+  return {folder, remove: () => rmSync(folder, {recursive: true, force: true})};
+}
+
+// Opens the page served from folder in a context of its own; lines collects
+// what the page printed to its console.
+export async function openPage(browser, {folder = PAGE, context: contextOptions = {}, init = []} = {}) {
+  const server = await startServer(folder);
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}, ...contextOptions});
+  for (const script of init) await context.addInitScript(script);
+  const page = await context.newPage();
+  const lines = [];
+  const errors = [];
+  page.on('console', (message) => lines.push(message.text()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  const close = async () => {
+    await context.close();
+    await server.close();
+  };
+  return {page, context, server, lines, errors, close};
+}
+
+// A 24-bit bottom-up BMP as SDL saves it, as RGB bytes cut to 5-6-5 precision.
+function readBmp(path) {
+  const file = readFileSync(path);
+  const offset = file.readUInt32LE(10);
+  const width = file.readInt32LE(18);
+  const height = file.readInt32LE(22);
+  assert.equal(file.readUInt16LE(28), 24, `${path} is not a 24-bit BMP`);
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  const rgb = new Uint8Array(width * height * 3);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const from = offset + (height - 1 - y) * stride + x * 3;
+      const to = (y * width + x) * 3;
+      rgb[to] = file[from + 2] & 0xf8;
+      rgb[to + 1] = file[from + 1] & 0xfc;
+      rgb[to + 2] = file[from] & 0xf8;
+    }
+  }
+  return rgb;
+}
+
+// Reference frames for the assets below one folder, cached by scene.
+export class Frames {
+  constructor(assets = ROOT) {
+    this.assets = assets;
+    this.scratch = mkdtempSync(join(tmpdir(), 'tessel-frames-'));
+    this.cache = new Map();
+  }
+
+  render(...scene) {
+    const key = scene.join(' ');
+    if (!this.cache.has(key)) {
+      const path = join(this.scratch, `${this.cache.size}.bmp`);
+      execFileSync(RENDER, [path, ...scene.map(String)], {cwd: this.assets, stdio: 'ignore'});
+      this.cache.set(key, readBmp(path));
+    }
+    return this.cache.get(key);
+  }
+
+  title() { return this.render('about'); }
+  game(board = SOLVED, moves = 0, flashing = false) {
+    return this.render('game', moves, ...board, ...(flashing ? ['flash'] : []));
+  }
+  remove() { rmSync(this.scratch, {recursive: true, force: true}); }
+}
+
+// The canvas as the page shows it now, as RGB bytes cut to 5-6-5 precision.
+export async function canvasPixels(page) {
+  const encoded = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const data = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 4)
+      text += String.fromCharCode(data[i] & 0xf8, data[i + 1] & 0xfc, data[i + 2] & 0xf8);
+    return btoa(text);
+  });
+  return new Uint8Array(Buffer.from(encoded, 'base64'));
+}
+
+// The counter's box: the game draws its six digits from (249, 8). The canvas
+// draws text with its own edge shading, so inside the box only the shapes of
+// the lit segments are compared; every other pixel must be exact.
+export const COUNTER = {left: 246, top: 4, right: 320, bottom: 38};
+
+function inCounter(x, y) {
+  return x >= COUNTER.left && x < COUNTER.right && y >= COUNTER.top && y < COUNTER.bottom;
+}
+
+// Each pixel of the box: 0 for the dark display, 1 for a segment lit green,
+// 2 for one lit white, as the counter is while it flashes (a shaded edge of
+// white has red nearly as strong as its green; one of green has next to none).
+function litMask(rgb) {
+  const mask = new Uint8Array(320 * 240);
+  for (let y = COUNTER.top; y < COUNTER.bottom; y++) {
+    for (let x = COUNTER.left; x < COUNTER.right; x++) {
+      const i = (y * 320 + x) * 3;
+      mask[y * 320 + x] = rgb[i + 1] < 128 ? 0 : 2 * rgb[i] < rgb[i + 1] ? 1 : 2;
+    }
+  }
+  return mask;
+}
+
+// Lit pixels of one mask with no pixel lit the same way within one pixel in the other.
+function strayPixels(mask, other) {
+  let stray = 0;
+  for (let y = COUNTER.top; y < COUNTER.bottom; y++) {
+    for (let x = COUNTER.left; x < COUNTER.right; x++) {
+      const lit = mask[y * 320 + x];
+      if (!lit) continue;
+      let near = false;
+      for (let dy = -1; dy <= 1 && !near; dy++)
+        for (let dx = -1; dx <= 1 && !near; dx++)
+          near = other[(y + dy) * 320 + x + dx] === lit;
+      if (!near) stray++;
+    }
+  }
+  return stray;
+}
+
+// What differs between a canvas and a reference frame, in words; '' when nothing does.
+export function frameDifference(actual, expected) {
+  let outside = 0;
+  let first = null;
+  for (let y = 0; y < 240; y++) {
+    for (let x = 0; x < 320; x++) {
+      if (inCounter(x, y)) continue;
+      const i = (y * 320 + x) * 3;
+      if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) {
+        outside++;
+        first = first || `(${x}, ${y}) is ${actual.slice(i, i + 3)} for ${expected.slice(i, i + 3)}`;
+      }
+    }
+  }
+  if (outside) return `${outside} pixels outside the counter differ, the first at ${first}`;
+  const seen = litMask(actual);
+  const meant = litMask(expected);
+  const extra = strayPixels(seen, meant);
+  const missing = strayPixels(meant, seen);
+  if (extra || missing) return `the counter's digits differ: ${extra} lit pixels too many, ${missing} missing`;
+  return '';
+}
+
+// Waits until the canvas shows the frame; fails with what still differs.
+export async function expectFrame(page, expected, what, timeout = 10000) {
+  const until = Date.now() + timeout;
+  let difference;
+  for (;;) {
+    difference = frameDifference(await canvasPixels(page), expected);
+    if (!difference || Date.now() > until) break;
+    await new Promise((done) => setTimeout(done, 25));
+  }
+  assert.equal(difference, '', `the canvas never showed ${what}`);
+}
+
+// The board on the canvas: which piece stands in each cell, by the reference pieces; 0 for none.
+export function readBoard(pixels, solvedFrame) {
+  const cell = (rgb, index) => {
+    const x0 = 6 + 58 * (index % 4);
+    const y0 = 6 + 58 * Math.floor(index / 4);
+    const rows = [];
+    for (let y = 0; y < 56; y++) rows.push(Buffer.from(rgb.subarray(((y0 + y) * 320 + x0) * 3, ((y0 + y) * 320 + x0 + 56) * 3)));
+    return Buffer.concat(rows).toString('base64');
+  };
+  const pieces = new Map();
+  for (let n = 1; n <= 15; n++) pieces.set(cell(solvedFrame, n - 1), n);
+  return Array.from({length: 16}, (_, k) => pieces.get(cell(pixels, k)) || 0);
+}
+
+// The end-to-end tests' own model of the puzzle (tests/e2e/puzzle.py) answers
+// for the browser tests too; keys are named as the browser names them.
+function model(call, ...args) {
+  const answer = execFileSync('/usr/bin/python3', ['-c',
+    `import json, sys, puzzle; print(json.dumps(${call}(*json.loads(sys.argv[1]))))`, JSON.stringify(args)],
+  {env: {...process.env, PYTHONPATH: join(ROOT, 'tests', 'e2e')}, encoding: 'utf8'});
+  return JSON.parse(answer);
+}
+
+// Arrow keys, in order, that solve the board.
+export function solve(board) {
+  return model('puzzle.solve', board).map((key) => `Arrow${key}`);
+}
+
+// The board after an arrow key, or null when the move is against the edge.
+export function move(board, key) {
+  return model('puzzle.move', board, key.replace('Arrow', ''));
+}

@@ -1,0 +1,70 @@
+// Serves tessel's web page from a folder on 127.0.0.1, as any static host would.
+//   node tools/web_server.mjs FOLDER [PORT]    (a free port when none is given)
+// The browser tests use it too, through startServer().
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, resolve, sep } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+};
+
+// The folder may be changed while serving: a test swaps one version of the page for another.
+export async function startServer(folder, port = 0) {
+  let root = resolve(folder);
+  const server = createServer(async (request, response) => {
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    } catch {
+      path = null;
+    }
+    let file = path === null ? null : resolve(join(root, path));
+    // Nothing outside the folder is served, whatever the request's path says.
+    if (file === null || (file !== root && !file.startsWith(root + sep))) {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
+      const body = await readFile(file);
+      response.writeHead(200, {
+        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+      });
+      response.end(request.method === 'HEAD' ? undefined : body);
+    } catch {
+      response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
+    }
+  });
+  await new Promise((done, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', done);
+  });
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    setFolder(next) { root = resolve(next); },
+    close() {
+      server.closeAllConnections();
+      return new Promise((done) => server.close(done));
+    },
+  };
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const [folder, port] = process.argv.slice(2);
+  if (!folder) {
+    console.error('usage: node tools/web_server.mjs FOLDER [PORT]');
+    process.exit(2);
+  }
+  const served = await startServer(folder, Number(port || 0));
+  console.log(`tessel: the page is at ${served.url} (Ctrl-C stops the server)`);
+}
