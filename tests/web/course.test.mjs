@@ -21,7 +21,7 @@ test('a shuffled board solved with the arrow keys flashes four times and drops t
     await page.clock.install();
     await page.goto(server.url);
     await web.expectFrame(page, frames.title(), 'the title');
-    assert.deepEqual(lines.filter((line) => line.startsWith('tessel:')), [web.START_LINE]);
+    assert.deepEqual(web.gameLines(lines), [web.START_LINE]);
 
     await page.keyboard.press('x');  // a key the game ignores still starts it
     await web.expectFrame(page, frames.game(), 'the first game frame');
@@ -80,7 +80,7 @@ test('a shuffled board solved with the arrow keys flashes four times and drops t
 
     await page.keyboard.press('Escape');
     await page.getByText('The game has ended.').waitFor({state: 'visible', timeout: 10000});
-    assert.deepEqual(lines.filter((line) => line.startsWith('tessel:')), [web.START_LINE]);
+    assert.deepEqual(web.gameLines(lines), [web.START_LINE]);
     assert.deepEqual(errors, []);
   } finally {
     await close();

@@ -16,6 +16,9 @@ const RENDER = process.env.TESSEL_RENDER;
 export const SOLVED = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0];
 export const START_LINE = 'tessel: Toolkit::start()';
 
+// What the game printed, without the page's own lines and the browser's.
+export const gameLines = (lines) => lines.filter((line) => /^tessel: \w+::\w+\(\)/.test(line));
+
 // As root, and without the background services that this closed network refuses.
 export function launch() {
   return chromium.launch({

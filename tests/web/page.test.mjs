@@ -1,0 +1,349 @@
+// The page around the game in a real browser: its layout, held keys, the touch
+// controls, a gamepad, the end and another game, offline play, a new version,
+// and a page whose data is missing or damaged.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, cpSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import * as web from './support.mjs';
+
+const frames = new web.Frames();
+let browser;
+before(async () => { browser = await web.launch(); });
+after(async () => {
+  await browser.close();
+  frames.remove();
+});
+
+// Runs body with a fresh page; the page is closed whatever happens.
+async function withPage(options, body) {
+  const opened = await web.openPage(browser, options);
+  try {
+    return await body(opened);
+  } finally {
+    await opened.close();
+  }
+}
+
+
+// A black screen looks the same before the game runs and after, so a test that
+// expects one waits for the line that the game prints as it gets there.
+async function expectLine(lines, line) {
+  const until = Date.now() + 10000;
+  while (!lines.includes(line)) {
+    assert.ok(Date.now() < until, `the page never printed "${line}"`);
+    await new Promise((done) => setTimeout(done, 25));
+  }
+}
+
+async function enterGame(page) {
+  await web.expectFrame(page, frames.title(), 'the title');
+  await page.keyboard.press('x');
+  await web.expectFrame(page, frames.game(), 'the first game frame');
+}
+
+// A shuffle shows some other board, with every piece on it, at zero moves.
+async function expectShuffled(page, before) {
+  const until = Date.now() + 10000;
+  for (;;) {
+    const board = web.readBoard(await web.canvasPixels(page), frames.game());
+    const whole = board.slice().sort((p, q) => p - q).every((piece, k) => piece === k);
+    if (whole && board.join() !== before.join()) {
+      await web.expectFrame(page, frames.game(board, 0), 'the shuffled board at zero moves');
+      return board;
+    }
+    assert.ok(Date.now() < until, 'no shuffled board could be read from the canvas');
+  }
+}
+
+async function expectGameOver(page) {
+  await page.getByText('The game has ended.').waitFor({state: 'visible', timeout: 10000});
+}
+
+test('the canvas is centred at twice its size with sharp pixels, no cursor, and keys that do not scroll', async () => {
+  await withPage({}, async ({page, server}) => {
+    await page.goto(server.url);
+    await web.expectFrame(page, frames.title(), 'the title');
+    const box = await page.locator('#canvas').boundingBox();
+    assert.deepEqual([box.width, box.height], [640, 480]);
+    assert.ok(Math.abs(box.x + box.width / 2 - 640) <= 1, `the canvas is not centred: ${JSON.stringify(box)}`);
+    const style = await page.evaluate(() => {
+      const s = getComputedStyle(document.getElementById('canvas'));
+      return [s.imageRendering, s.cursor];
+    });
+    assert.deepEqual(style, ['pixelated', 'none']);
+    assert.equal(await page.title(), 'tessel');
+    assert.match(await page.locator('#hint').innerText(), /Arrow keys.*A.*B.*Y.*Esc/);
+    assert.equal(await page.locator('link[rel=icon]').getAttribute('href'), 'icon-192.png');
+    const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+    assert.equal(manifest.display, 'standalone');
+    assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+    // Nothing on the page is addressed from its root, so it works below any path.
+    const html = readFileSync(join(web.PAGE, 'index.html'), 'utf8') + readFileSync(join(web.PAGE, 'page.js'), 'utf8');
+    assert.doesNotMatch(html, /(src|href)="\/|'\/[a-z]/);
+
+    await page.evaluate(() => {
+      window.prevented = [];
+      window.addEventListener('keydown', (event) => window.prevented.push(event.defaultPrevented));
+    });
+    await page.keyboard.press('Space');
+    await page.keyboard.press('x');
+    await web.expectFrame(page, frames.game(), 'the first game frame');
+    await page.keyboard.press('ArrowDown');
+    assert.deepEqual(await page.evaluate(() => window.prevented), [true, true, true]);
+    assert.equal(await page.evaluate(() => document.scrollingElement.scrollTop), 0);
+  });
+});
+
+test('a held arrow moves one piece, however long the browser repeats it', async () => {
+  await withPage({}, async ({page, server}) => {
+    await page.goto(server.url);
+    await enterGame(page);
+    await page.keyboard.down('ArrowDown');
+    for (let repeat = 0; repeat < 5; repeat++) await page.keyboard.down('ArrowDown');
+    await page.keyboard.up('ArrowDown');
+    // Another move after the held one: the frame shows whether any repeat got through.
+    await page.keyboard.press('ArrowRight');
+    const board = web.move(web.move(web.SOLVED, 'ArrowDown'), 'ArrowRight');
+    await web.expectFrame(page, frames.game(board, 2), 'one move for the held arrow and one more');
+  });
+});
+
+test('on a touch screen the handheld controls play the game, and a tap on the canvas is a mouse press', async () => {
+  const touch = {viewport: {width: 412, height: 860}, hasTouch: true, isMobile: true, deviceScaleFactor: 1};
+  await withPage({context: touch}, async ({page, server}) => {
+    await page.goto(server.url);
+    await web.expectFrame(page, frames.title(), 'the title');
+    for (const key of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'a', 'b', 'y', 'Escape']) {
+      const box = await page.locator(`#pad [data-key="${key}"]`).boundingBox();
+      assert.ok(box && box.width >= 44 && box.height >= 40, `the ${key} control is too small for a thumb`);
+    }
+    const canvas = await page.locator('#canvas').boundingBox();
+    assert.ok(canvas.width <= 412 && canvas.width % 320 === 0, `the canvas is ${canvas.width} pixels wide`);
+
+    await page.locator('#canvas').tap();
+    await web.expectFrame(page, frames.game(), 'the first game frame');
+    const pad = (key) => page.locator(`#pad [data-key="${key}"]`).tap();
+    await pad('ArrowDown');
+    const moved = web.move(web.SOLVED, 'ArrowDown');
+    await web.expectFrame(page, frames.game(moved, 1), 'the board after the stick down');
+    await pad('a');
+    const shuffled = await expectShuffled(page, moved);
+    await pad('y');
+    await web.expectFrame(page, frames.title(), 'the help picture');
+    await pad('b');
+    await web.expectFrame(page, frames.game(shuffled, 0), 'the unchanged game after help');
+    await pad('Escape');
+    await expectGameOver(page);
+  });
+});
+
+// A gamepad in the browser's standard layout, driven by the test: `connect()`
+// makes it appear, `press(n)` and `release(n)` work its buttons; each says how
+// often the page had looked at the pad until then.
+const GAMEPAD = `(() => {
+  const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+               axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+  let present = CONNECTED;
+  let reads = 0;
+  navigator.getGamepads = () => {
+    reads += 1;
+    return present ? [pad, null, null, null] : [null, null, null, null];
+  };
+  const set = (n, down) => {
+    pad.buttons[n] = {pressed: down, touched: down, value: down ? 1 : 0};
+    pad.timestamp += 1;
+    return reads;
+  };
+  window.testPad = {connect: () => { present = true; return reads; }, press: (n) => set(n, true),
+                    release: (n) => set(n, false), reads: () => reads};
+})();`;
+
+// Until the page has read the pad once more than it had when the pad changed:
+// the game, waiting for input, reads it first thing when it wakes.
+async function padSeen(page, reads) {
+  await page.waitForFunction((before) => window.testPad.reads() > before, reads);
+}
+
+// Held until the game has seen it; the release is seen with the next press
+// (after START there is no game left to see it).
+async function padPress(page, button) {
+  await padSeen(page, await page.evaluate((n) => window.testPad.press(n), button));
+  await page.evaluate((n) => window.testPad.release(n), button);
+}
+
+// The standard layout's numbers: 0 bottom (A), 1 right (B), 3 top (Y), 9 start, 13 d-pad down.
+async function playWithGamepad(page) {
+  await padPress(page, 13);
+  const moved = web.move(web.SOLVED, 'ArrowDown');
+  await web.expectFrame(page, frames.game(moved, 1), 'the board after the d-pad down');
+  await padPress(page, 0);
+  const shuffled = await expectShuffled(page, moved);
+  await padPress(page, 3);
+  await web.expectFrame(page, frames.title(), 'the help picture');
+  await padPress(page, 1);
+  await web.expectFrame(page, frames.game(shuffled, 0), 'the unchanged game after help');
+  await padPress(page, 9);
+  await expectGameOver(page);
+}
+
+test('a standard gamepad plays the game by the labels of its buttons', async () => {
+  await withPage({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({page, server}) => {
+    await page.goto(server.url);
+    await web.expectFrame(page, frames.title(), 'the title');
+    await padPress(page, 2);  // X: any button starts the game
+    await web.expectFrame(page, frames.game(), 'the first game frame');
+    await playWithGamepad(page);
+  });
+});
+
+test('a gamepad connected after the game started plays it too', async () => {
+  await withPage({init: [GAMEPAD.replace('CONNECTED', 'false')]}, async ({page, server}) => {
+    await page.goto(server.url);
+    await enterGame(page);
+    await padSeen(page, await page.evaluate(() => window.testPad.connect()));
+    await playWithGamepad(page);
+  });
+});
+
+test('after the end the page offers another game, which starts at the title', async () => {
+  await withPage({}, async ({page, server, lines}) => {
+    await page.goto(server.url);
+    await enterGame(page);
+    await page.keyboard.press('Escape');
+    await expectGameOver(page);
+    await page.getByRole('button', {name: 'Play again'}).click();
+    await web.expectFrame(page, frames.title(), 'the title of the next game');
+    await enterGame(page);
+    assert.deepEqual(web.gameLines(lines), [web.START_LINE, web.START_LINE]);
+  });
+});
+
+async function offlineReady(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, {once: true}));
+  });
+}
+
+test('a page loaded once plays again without the network', async () => {
+  await withPage({}, async ({page, server, context}) => {
+    await page.goto(server.url);
+    await web.expectFrame(page, frames.title(), 'the title');
+    await offlineReady(page);
+    await context.setOffline(true);
+    await page.reload();
+    await enterGame(page);
+  });
+});
+
+test('a new version of the page replaces the old one and its cache', async () => {
+  const first = web.copyOfPage();
+  const source = mkdtempSync(join(tmpdir(), 'tessel-web-source-'));
+  const built = mkdtempSync(join(tmpdir(), 'tessel-web-next-'));
+  try {
+    await withPage({folder: first.folder}, async ({page, server}) => {
+      await page.goto(server.url);
+      await web.expectFrame(page, frames.title(), 'the title');
+      await offlineReady(page);
+      const caches = () => page.evaluate(() => caches.keys());
+      const [oldCache] = await caches();
+
+      // The next version: the page's sources with one change, laid out as the build does.
+      cpSync(join(web.ROOT, 'web'), source, {recursive: true});
+      const index = join(source, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>tessel</h1>', '<h1>tessel, version two</h1>'));
+      execFileSync('cmake', [`-DSOURCE=${source}`, `-DGAME=${process.env.TESSEL_WEB_GAME}`, `-DOUT=${built}`,
+                             '-DVERSION=next', '-P', join(web.ROOT, 'cmake', 'web-page.cmake')], {stdio: 'ignore'});
+      server.setFolder(join(built, 'web'));
+
+      // The next visit finds the new worker, which takes the old one's place
+      // and its cache's; the visit after that shows the new page.
+      await page.reload();
+      const until = Date.now() + 30000;
+      let now;
+      do {
+        await page.waitForTimeout(100);
+        now = await caches();
+      } while ((now.length !== 1 || now[0] === oldCache) && Date.now() < until);
+      assert.equal(now.length, 1, `caches left: ${now}`);
+      assert.notEqual(now[0], oldCache, 'the old version stayed');
+      await page.reload();
+      assert.equal(await page.locator('h1').innerText(), 'tessel, version two');
+      await web.expectFrame(page, frames.title(), 'the title of the new version');
+    });
+  } finally {
+    first.remove();
+    rmSync(source, {recursive: true, force: true});
+    rmSync(built, {recursive: true, force: true});
+  }
+});
+
+test('without its data file the page plays as the game does without its assets', async () => {
+  const copy = web.copyOfPage();
+  const bare = new web.Frames(mkdtempSync(join(tmpdir(), 'tessel-no-assets-')));
+  try {
+    rmSync(join(copy.folder, 'tessel.data'));
+    await withPage({folder: copy.folder}, async ({page, server, lines}) => {
+      await page.goto(server.url);
+      await expectLine(lines, 'tessel: ModuleAbout::setup(): No background file.');
+      await web.expectFrame(page, bare.title(), 'a black title');
+      await page.keyboard.press('x');
+      await expectLine(lines, 'tessel: Toolkit::drawString(): no font.');
+      await web.expectFrame(page, bare.game(), 'a black game');
+      await page.keyboard.press('Escape');
+      await expectGameOver(page);
+      assert.ok(lines.includes('tessel: the data file could not be loaded (404 Not Found).'));
+      assert.deepEqual(web.gameLines(lines), [
+        web.START_LINE,
+        'tessel: ModuleAbout::setup(): No background file.',
+        'tessel: ModuleGame::setup(): No background file.',
+        'tessel: Toolkit::drawString(): no font.',
+        'tessel: Toolkit::drawString(): no font.',  // the last repaint, on the way out
+      ]);
+    });
+  } finally {
+    copy.remove();
+    rmSync(bare.assets, {recursive: true, force: true});
+    bare.remove();
+  }
+});
+
+// Where the packed data file holds one file: the game's loader names each with its bounds.
+function packedFile(folder, name) {
+  const loader = readFileSync(join(folder, 'tessel.js'), 'utf8');
+  const found = new RegExp(`"filename":\\s*"${name}",\\s*"start":\\s*(\\d+),\\s*"end":\\s*(\\d+)`).exec(loader);
+  assert.ok(found, `tessel.js does not place ${name}`);
+  return {start: Number(found[1]), end: Number(found[2])};
+}
+
+test('a damaged picture in the data file is missing to the game, which plays on', async () => {
+  const copy = web.copyOfPage();
+  const assets = mkdtempSync(join(tmpdir(), 'tessel-damaged-'));
+  try {
+    const data = readFileSync(join(copy.folder, 'tessel.data'));
+    const {start, end} = packedFile(copy.folder, '/res/about/back.bmp');
+    data.fill(0x5a, start, Math.min(end, start + 64));  // the header gone, the size kept
+    writeFileSync(join(copy.folder, 'tessel.data'), data);
+    // The reference: the same assets without the title's picture.
+    cpSync(join(web.ROOT, 'res'), join(assets, 'res'), {recursive: true});
+    rmSync(join(assets, 'res', 'about', 'back.bmp'));
+    const damaged = new web.Frames(assets);
+    await withPage({folder: copy.folder}, async ({page, server, lines, errors}) => {
+      await page.goto(server.url);
+      await expectLine(lines, 'tessel: ModuleAbout::setup(): No background file.');
+      await web.expectFrame(page, damaged.title(), 'a black title');
+      await page.keyboard.press('x');
+      await web.expectFrame(page, damaged.game(), 'the first game frame');
+      assert.deepEqual(web.gameLines(lines), [web.START_LINE, 'tessel: ModuleAbout::setup(): No background file.']);
+      assert.deepEqual(errors, []);
+    });
+    damaged.remove();
+  } finally {
+    copy.remove();
+    rmSync(assets, {recursive: true, force: true});
+  }
+});
