@@ -23,7 +23,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/web/index.html ${CMAKE_BINARY_DIR}/tessel-web.zip)
 
+# The browser tests compare the canvas with frames that the native build's
+# render_frame composes; without it (TESSEL_RENDER) there are none.
 include(CTest)
-if(BUILD_TESTING)
+if(BUILD_TESTING AND TESSEL_RENDER)
   add_subdirectory(tests/web)
 endif()

@@ -12,6 +12,11 @@ DEB_PACKAGES="dpkg-dev debhelper cmake pkgconf libsdl1.2-dev libsdl-image1.2-dev
 TEST_PACKAGES="$PLAY_PACKAGES libsdl1.2-compat g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
 libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils"
 
+# The browser build: emscripten with its own SDL, and for the browser tests
+# Debian's chromium driven by playwright-core (from npm, with the lockfile).
+WEB_PACKAGES="emscripten cmake make"
+WEB_TEST_PACKAGES="$WEB_PACKAGES chromium"
+
 install_missing_packages() {
     local missing=()
     local p
@@ -39,4 +44,19 @@ sdl12_compat_dir() {
         [ -e "$dir/libSDL-1.2.so.0" ] && { echo "$dir"; return 0; }
     done
     return 1
+}
+
+# npm comes with Debian's nodejs only as a package of its own, and with other
+# builds of Node.js inside theirs; it is installed only where the command is missing.
+install_npm() {
+    command -v npm >/dev/null 2>&1 || install_missing_packages npm
+}
+
+# The browser build in build-web/ (the page in build-web/web, and tessel-web.zip);
+# extra arguments go to CMake's configure step. Where Node.js is not Debian's
+# own, emscripten finds Debian's acorn only through NODE_PATH.
+build_web() {
+    export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+    emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$ROOT/build-web" -j "$(nproc)"
 }
