@@ -10,6 +10,8 @@ import { after, before, test } from 'node:test';
 import * as web from './support.mjs';
 
 const frames = new web.Frames();
+// A tab that hangs fails its test instead of holding the run.
+const LIMIT = {timeout: 90000};
 let browser;
 before(async () => { browser = await web.launch(); });
 after(async () => {
@@ -62,7 +64,7 @@ async function expectGameOver(page) {
   await page.getByText('The game has ended.').waitFor({state: 'visible', timeout: 10000});
 }
 
-test('the canvas is centred at twice its size with sharp pixels, no cursor, and keys that do not scroll', async () => {
+test('the canvas is centred at twice its size with sharp pixels, no cursor, and keys that do not scroll', LIMIT, async () => {
   await withPage({}, async ({page, server}) => {
     await page.goto(server.url);
     await web.expectFrame(page, frames.title(), 'the title');
@@ -97,7 +99,7 @@ test('the canvas is centred at twice its size with sharp pixels, no cursor, and 
   });
 });
 
-test('a held arrow moves one piece, however long the browser repeats it', async () => {
+test('a held arrow moves one piece, however long the browser repeats it', LIMIT, async () => {
   await withPage({}, async ({page, server}) => {
     await page.goto(server.url);
     await enterGame(page);
@@ -111,7 +113,7 @@ test('a held arrow moves one piece, however long the browser repeats it', async 
   });
 });
 
-test('on a touch screen the handheld controls play the game, and a tap on the canvas is a mouse press', async () => {
+test('on a touch screen the handheld controls play the game, and a tap on the canvas is a mouse press', LIMIT, async () => {
   const touch = {viewport: {width: 412, height: 860}, hasTouch: true, isMobile: true, deviceScaleFactor: 1};
   await withPage({context: touch}, async ({page, server}) => {
     await page.goto(server.url);
@@ -189,7 +191,7 @@ async function playWithGamepad(page) {
   await expectGameOver(page);
 }
 
-test('a standard gamepad plays the game by the labels of its buttons', async () => {
+test('a standard gamepad plays the game by the labels of its buttons', LIMIT, async () => {
   await withPage({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({page, server}) => {
     await page.goto(server.url);
     await web.expectFrame(page, frames.title(), 'the title');
@@ -199,7 +201,7 @@ test('a standard gamepad plays the game by the labels of its buttons', async () 
   });
 });
 
-test('a gamepad connected after the game started plays it too', async () => {
+test('a gamepad connected after the game started plays it too', LIMIT, async () => {
   await withPage({init: [GAMEPAD.replace('CONNECTED', 'false')]}, async ({page, server}) => {
     await page.goto(server.url);
     await enterGame(page);
@@ -208,7 +210,7 @@ test('a gamepad connected after the game started plays it too', async () => {
   });
 });
 
-test('after the end the page offers another game, which starts at the title', async () => {
+test('after the end the page offers another game, which starts at the title', LIMIT, async () => {
   await withPage({}, async ({page, server, lines}) => {
     await page.goto(server.url);
     await enterGame(page);
@@ -229,7 +231,7 @@ async function offlineReady(page) {
   });
 }
 
-test('a page loaded once plays again without the network', async () => {
+test('a page loaded once plays again without the network', LIMIT, async () => {
   await withPage({}, async ({page, server, context}) => {
     await page.goto(server.url);
     await web.expectFrame(page, frames.title(), 'the title');
@@ -240,7 +242,7 @@ test('a page loaded once plays again without the network', async () => {
   });
 });
 
-test('a new version of the page replaces the old one and its cache', async () => {
+test('a new version of the page replaces the old one and its cache', LIMIT, async () => {
   const first = web.copyOfPage();
   const source = mkdtempSync(join(tmpdir(), 'tessel-web-source-'));
   const built = mkdtempSync(join(tmpdir(), 'tessel-web-next-'));
@@ -282,7 +284,7 @@ test('a new version of the page replaces the old one and its cache', async () =>
   }
 });
 
-test('without its data file the page plays as the game does without its assets', async () => {
+test('without its data file the page plays as the game does without its assets', LIMIT, async () => {
   const copy = web.copyOfPage();
   const bare = new web.Frames(mkdtempSync(join(tmpdir(), 'tessel-no-assets-')));
   try {
@@ -320,7 +322,7 @@ function packedFile(folder, name) {
   return {start: Number(found[1]), end: Number(found[2])};
 }
 
-test('a damaged picture in the data file is missing to the game, which plays on', async () => {
+test('a damaged picture in the data file is missing to the game, which plays on', LIMIT, async () => {
   const copy = web.copyOfPage();
   const assets = mkdtempSync(join(tmpdir(), 'tessel-damaged-'));
   try {
