@@ -102,13 +102,15 @@
     body.appendChild(script);
   });
 
-  // Offline play. Each visit also asks for a new version at once; once
-  // installed, it shows from the next visit on.
+  // Offline play, set up once the game has what it needs. Each visit also asks
+  // for a new version at once; once installed, it shows from the next visit on.
   if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').then(function(registration) {
-      return registration.update();
-    }).catch(function(error) {
-      console.warn('tessel: no offline play, or no new version (' + error.message + ').');
+    window.addEventListener('load', function() {
+      navigator.serviceWorker.register('sw.js').then(function(registration) {
+        return registration.update();
+      }).catch(function(error) {
+        console.warn('tessel: no offline play, or no new version (' + error.message + ').');
+      });
     });
   }
 })();

@@ -7,7 +7,7 @@
 
 #include "toolkit/toolkit.h"
 
-// Resolves at the next input, or soon anyway so that a gamepad is seen when it appears.
+// Resolves at the next input; with a gamepad, at the next frame at the latest.
 EM_ASYNC_JS(void, waitForInput, (), { await Module.tessel.waitForInput(); })
 EM_ASYNC_JS(int, registerFont, (const char* path), { return await Module.tessel.registerFont(UTF8ToString(path)); })
 EM_JS(void, announceGameOver, (), { Module.tessel.gameOver(); })

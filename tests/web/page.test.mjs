@@ -143,7 +143,7 @@ test('on a touch screen the handheld controls play the game, and a tap on the ca
 });
 
 // A gamepad in the browser's standard layout, driven by the test: `connect()`
-// makes it appear, `press(n)` and `release(n)` work its buttons; each says how
+// makes it appear and announces it, as the browser does, `press(n)` and `release(n)` work its buttons; each says how
 // often the page had looked at the pad until then.
 const GAMEPAD = `(() => {
   const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
@@ -159,7 +159,7 @@ const GAMEPAD = `(() => {
     pad.timestamp += 1;
     return reads;
   };
-  window.testPad = {connect: () => { present = true; return reads; }, press: (n) => set(n, true),
+  window.testPad = {connect: () => { present = true; window.dispatchEvent(new Event('gamepadconnected')); return reads; }, press: (n) => set(n, true),
                     release: (n) => set(n, false), reads: () => reads};
 })();`;
 

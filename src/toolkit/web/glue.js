@@ -38,17 +38,14 @@ Module.tessel = (function() {
     resume();
   }
 
-  // SDL queues an input event in its own listener, after this one; the game
-  // resumes in a task of its own once the whole dispatch is over, so the event
-  // is there to poll. A message, not a timer: it comes at once, whatever the timers do.
-  var channel = new MessageChannel();
-  channel.port1.onmessage = wakeNow;
-  function wakeAfterDispatch() {
-    if (wake) channel.port2.postMessage(0);
+  // SDL queues each input event in its own listener, on the document or the
+  // canvas. The game resumes once the event has bubbled up past those to the
+  // window, so it is there to poll, and before the browser paints again.
+  function wakeAfterSdl() {
+    if (wake) queueMicrotask(wakeNow);
   }
-
-  ['keydown', 'keyup', 'mousedown', 'mouseup', 'touchstart', 'touchend', 'gamepadconnected'].forEach(function(type) {
-    window.addEventListener(type, wakeAfterDispatch, true);
+  ['keydown', 'keyup', 'mousedown', 'mouseup', 'wheel', 'touchstart', 'touchend', 'gamepadconnected'].forEach(function(type) {
+    window.addEventListener(type, wakeAfterSdl);
   });
 
   // A held key repeats in the browser; on the handheld a held control gives one press.
@@ -68,20 +65,18 @@ Module.tessel = (function() {
   var fonts = {};
 
   return {
-    // Resolves at the next input event. A gamepad gives none of its own and is
-    // read at every frame; without one, a slow tick looks for one appearing.
+    // Resolves at the next input event. A gamepad gives no events for its
+    // buttons and is read at every frame while there is one; the browser
+    // announces one when it appears.
     waitForInput: function() {
       return new Promise(function(resolve) {
-        var timer = 0, frame = 0;
+        var frame = 0;
         wake = function() {
-          clearTimeout(timer);
           cancelAnimationFrame(frame);
           resolve();
         };
         if (gamepadPresent())
           frame = requestAnimationFrame(wakeNow);
-        else
-          timer = setTimeout(wakeNow, 100);
       });
     },
 

@@ -1,0 +1,173 @@
+// Measures the web page beside a minimal emscripten SDL page that shows one
+// picture and beside a blank page, in one run: the transfer size of each file,
+// navigation to the first frame, idle CPU, a key press to its frame, memory.
+// Prints the figures as Markdown.
+//   node tests/bench/web/bench.mjs BUILD-WEB [RUNS] [IDLE-SECONDS]
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launch } from '../../web/support.mjs';
+import { startServer } from '../../../tools/web_server.mjs';
+
+const [build, runsArg, idleArg] = process.argv.slice(2);
+if (!build) {
+  console.error('usage: node tests/bench/web/bench.mjs BUILD-WEB [RUNS] [IDLE-SECONDS]');
+  process.exit(2);
+}
+const RUNS = Number(runsArg || 9);
+const IDLE = Number(idleArg || 10);
+const PAGES = {
+  tessel: join(build, 'web'),
+  minimal: join(build, 'bench', 'minimal'),
+  blank: new URL('.', import.meta.url).pathname,
+};
+const ENTRY = {tessel: '', minimal: '', blank: 'blank.html'};
+
+const median = (values) => {
+  const sorted = values.slice().sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+
+function sizes(folder) {
+  return readdirSync(folder).filter((name) => statSync(join(folder, name)).isFile()).sort().map((name) => {
+    const bytes = readFileSync(join(folder, name));
+    return {name, raw: bytes.length, gzip: gzipSync(bytes, {level: 9}).length};
+  });
+}
+
+// Every animation frame from the start, a signature of 16 pixels of the canvas
+// and the frame's time since navigation; and each key press as it reaches the page.
+const FRAME_RECORDER = `(() => {
+  window.frameLog = [];
+  window.addEventListener('keydown', () => window.frameLog.push(['key', performance.now()]), true);
+  const points = [];
+  for (let k = 0; k < 16; k++) points.push([20 + 19 * k, 15 + 14 * k]);
+  const step = (time) => {
+    const canvas = document.getElementById('canvas');
+    if (canvas && canvas.width === 320) {
+      const context = canvas.getContext('2d', {willReadFrequently: true});
+      const data = context.getImageData(0, 0, 320, 240).data;
+      window.frameLog.push([time, points.map(([x, y]) => data.slice((y * 320 + x) * 4, (y * 320 + x) * 4 + 4).join(',')).join(' ')]);
+    }
+    requestAnimationFrame(step);
+  };
+  requestAnimationFrame(step);
+})();`;
+
+// One cold visit in a fresh context: when the canvas first showed what it settled on.
+async function firstFrame(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  await context.addInitScript(FRAME_RECORDER);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForTimeout(1500);
+  const log = await page.evaluate(() => window.frameLog);
+  await context.close();
+  const settled = log[log.length - 1][1];
+  return log.find(([, signature]) => signature === settled)[0];
+}
+
+// The renderer's CPU time while the page sits idle, its resident memory and JS heap.
+async function idle(url, settle = 2000) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage({viewport: {width: 1280, height: 720}});
+    await page.goto(url);
+    await page.waitForTimeout(settle);
+    const cdp = await browser.newBrowserCDPSession();
+    const renderer = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo
+      .filter((process) => process.type === 'renderer');
+    const before = await renderer();
+    await page.waitForTimeout(IDLE * 1000);
+    const after = await renderer();
+    const cpu = after.reduce((sum, p) => sum + p.cpuTime, 0) - before.reduce((sum, p) => sum + p.cpuTime, 0);
+    const rss = after.reduce((sum, p) => {
+      const status = readFileSync(`/proc/${p.id}/status`, 'utf8');
+      return sum + Number(/VmRSS:\s+(\d+)/.exec(status)[1]) * 1024;
+    }, 0);
+    const session = await page.context().newCDPSession(page);
+    await session.send('Performance.enable');
+    const metrics = Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    return {cpu: cpu / IDLE, rss, heap: metrics.JSHeapUsedSize};
+  } finally {
+    await browser.close();
+  }
+}
+
+// Animation frames from each arrow key's arrival until the canvas shows the
+// move: 1 when the first frame after it does.
+async function keyToFrame(browser, url, presses = 20) {
+  const page = await browser.newPage({viewport: {width: 1280, height: 720}});
+  await page.addInitScript(FRAME_RECORDER);
+  await page.goto(url);
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('x');
+  await page.waitForTimeout(500);
+  const frames = [];
+  for (let k = 0; k < presses; k++) {
+    const key = k % 2 ? 'ArrowUp' : 'ArrowDown';
+    const before = await page.evaluate(() => window.frameLog.length);
+    await page.keyboard.press(key);
+    await page.waitForTimeout(200);
+    const log = (await page.evaluate(() => window.frameLog)).slice(before - 1);
+    const arrival = log.findIndex(([kind]) => kind === 'key');
+    const shown = log[0][1];
+    const after = log.slice(arrival + 1).filter(([kind]) => kind !== 'key');
+    const changed = after.findIndex(([, signature]) => signature !== shown);
+    frames.push(changed < 0 ? Infinity : changed + 1);
+  }
+  await page.close();
+  return frames;
+}
+
+const servers = {};
+for (const [name, folder] of Object.entries(PAGES)) servers[name] = await startServer(folder);
+const url = (name) => servers[name].url + ENTRY[name];
+try {
+  const out = [];
+  out.push('### Transfer size of each file', '', '| page | file | raw | gzip -9 |', '|---|---|---|---|');
+  for (const name of ['tessel', 'minimal']) {
+    let raw = 0;
+    let gzip = 0;
+    for (const file of sizes(PAGES[name])) {
+      out.push(`| ${name} | ${file.name} | ${kib(file.raw)} | ${kib(file.gzip)} |`);
+      raw += file.raw;
+      gzip += file.gzip;
+    }
+    out.push(`| ${name} | **all** | **${kib(raw)}** | **${kib(gzip)}** |`);
+  }
+
+  const browser = await launch();
+  const times = {tessel: [], minimal: []};
+  for (let run = 0; run < RUNS; run++)
+    for (const name of ['tessel', 'minimal']) times[name].push(await firstFrame(browser, url(name)));
+  const latency = await keyToFrame(browser, url('tessel'));
+  await browser.close();
+  const ratio = median(times.tessel) / median(times.minimal);
+  out.push('', `### Navigation to the first frame (${RUNS} cold visits each, interleaved; to the animation frame)`, '',
+           '| page | median | fastest | slowest |', '|---|---|---|---|');
+  for (const name of ['tessel', 'minimal'])
+    out.push(`| ${name} | ${median(times[name]).toFixed(0)} ms | ${Math.min(...times[name]).toFixed(0)} ms | ${Math.max(...times[name]).toFixed(0)} ms |`);
+  out.push('', `tessel / minimal: ${ratio.toFixed(2)}×`);
+
+  const idles = {};
+  for (const name of ['blank', 'minimal', 'tessel']) idles[name] = await idle(url(name));
+  out.push('', `### Idle, after the first frame (${IDLE} s each, one browser each)`, '',
+           '| page | renderer CPU | × blank | resident memory | JS heap |', '|---|---|---|---|---|');
+  for (const name of ['blank', 'minimal', 'tessel']) {
+    const i = idles[name];
+    out.push(`| ${name} | ${(i.cpu * 100).toFixed(2)} % of a core | ${(i.cpu / idles.blank.cpu).toFixed(2)}× | ` +
+             `${(i.rss / 1048576).toFixed(1)} MiB | ${(i.heap / 1048576).toFixed(1)} MiB |`);
+  }
+
+  const counts = new Map();
+  for (const f of latency) counts.set(f, (counts.get(f) || 0) + 1);
+  out.push('', `### A key press to its frame (${latency.length} arrow presses in the game)`, '',
+           [...counts.entries()].sort((a, b) => a[0] - b[0])
+             .map(([f, n]) => `${n} × on animation frame ${f} after the press`).join('; '));
+  console.log(out.join('\n'));
+} finally {
+  for (const server of Object.values(servers)) await server.close();
+}
