@@ -51,8 +51,10 @@ class HandheldZip(unittest.TestCase):
         library = os.path.join(BUILD, "libtessel_core.a")
         attributes = subprocess.run([os.environ["TESSEL_READELF"], "-A", library], capture_output=True, text=True,
                                     check=True).stdout
+        members = re.findall(r"^File: ", attributes, re.M)
         architectures = re.findall(r"Tag_CPU_arch: (\S+)", attributes)
-        self.assertEqual(len(architectures), 7, "one for each of the game's files")
+        self.assertGreaterEqual(len(members), 8, "the game's files")
+        self.assertEqual(len(architectures), len(members), "one for each of the game's files")
         self.assertEqual(set(architectures), {"v4T"})
 
     @unittest.skipIf(CROSS, "an ARM build is packed")
