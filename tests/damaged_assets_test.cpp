@@ -13,10 +13,34 @@
 #include "modules/module_about.h"
 #include "support/capture.h"
 #include "support/compose.h"
+#include "support/handheld.h"
 #include "support/pixels.h"
 #include "support/wrapped_sdl.h"
 
 namespace fs = std::filesystem;
+
+// A picture that loads but cannot be converted to the display's format: the
+// conversion of the surface loaded from this path fails, as SDL's may.
+static std::string unconvertible;
+static SDL_Surface* loadedUnconvertible = nullptr;
+extern "C" SDL_Surface* __real_IMG_Load(const char* file);
+extern "C" SDL_Surface* __real_SDL_ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Uint32 flags);
+extern "C" SDL_Surface* __wrap_IMG_Load(const char* file)
+{
+    SDL_Surface* loaded = __real_IMG_Load(file);
+    if (loaded && unconvertible == file)
+        loadedUnconvertible = loaded;
+    return loaded;
+}
+extern "C" SDL_Surface* __wrap_SDL_ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Uint32 flags)
+{
+    if (source && source == loadedUnconvertible) {
+        loadedUnconvertible = nullptr;
+        SDL_SetError("Out of memory");
+        return nullptr;
+    }
+    return __real_SDL_ConvertSurface(source, format, flags);
+}
 
 namespace {
 
@@ -28,8 +52,9 @@ const unsigned char kPng[] = {
     0x0c, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0x60, 0x60, 0x60, 0x00, 0x00, 0x00, 0x04, 0x00, 0x01,
     0x27, 0x34, 0x27, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-enum Damage { Missing, Empty, Truncated, Random, Directory, Tiny, Png };
-const char* const kDamageNames[] = {"missing", "empty", "truncated", "random", "directory", "tiny", "png"};
+enum Damage { Missing, Empty, Truncated, Random, Directory, Tiny, Png, Unconvertible };
+const char* const kDamageNames[] = {"missing", "empty", "truncated", "random", "directory", "tiny", "png",
+                                    "unconvertible"};
 
 void writeFile(const fs::path& path, const std::string& bytes)
 {
@@ -39,6 +64,10 @@ void writeFile(const fs::path& path, const std::string& bytes)
 // Spoils one asset in place; returns whether the game can still load it.
 bool damage(const fs::path& path, Damage kind)
 {
+    if (kind == Unconvertible) {
+        unconvertible = path.string();
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -64,13 +93,22 @@ bool damage(const fs::path& path, Damage kind)
         return true;
     }
     case Png: writeFile(path, std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)); return true;
+    case Unconvertible: break;  // the file stays as it is (above)
     }
     return false;
 }
 
 // What setup and one paint print when the asset does not load.
-std::string linesWhenLost(const std::string& asset)
+std::string linesWhenLost(const std::string& asset, Damage kind)
 {
+    if (kind == Unconvertible) {
+        // A piece that cannot be converted is left out without a word.
+        if (asset == "res/about/back.bmp")
+            return "tessel: ModuleAbout::setup(): couldn't create background.\n";
+        if (asset == "res/back.bmp")
+            return "tessel: ModuleGame::setup(): couldn't create background.\ntessel: Toolkit::drawString(): no font.\n";
+        return "";
+    }
     if (asset == "res/about/back.bmp")
         return "tessel: ModuleAbout::setup(): No background file.\n";
     if (asset == "res/back.bmp")
@@ -95,6 +133,8 @@ protected:
     }
     void TearDown() override
     {
+        unconvertible.clear();
+        loadedUnconvertible = nullptr;
         clearScript();
         fs::current_path(home);
         fs::remove_all(folder);
@@ -120,18 +160,17 @@ public:
 TEST_P(DamagedAsset, SetupSaysWhatIsWrongAndTheFrameIsWhatTheAssetsGive)
 {
     std::string asset = std::get<0>(GetParam());
-    bool loads = damage(asset, std::get<1>(GetParam()));
+    Damage kind = std::get<1>(GetParam());
+    bool loads = damage(asset, kind);
     // A board with the hole in the middle, so that every piece shows.
     const int32_t board[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11, 13, 14, 15, 12};
     std::string said;
-    SDL_Surface* expected = nullptr;
     if (asset == "res/about/back.bmp") {
         ModuleAbout about;
         StdoutCapture out;
         EXPECT_EQ(about.setup(), loads ? 1 : 0);
         about.draw();
         said = out.text();
-        expected = composeTitle();
     } else {
         ModuleGame game;
         StdoutCapture out;
@@ -140,9 +179,14 @@ TEST_P(DamagedAsset, SetupSaysWhatIsWrongAndTheFrameIsWhatTheAssetsGive)
         game.moves = 305;
         game.draw();
         said = out.text();
-        expected = composeGame(board, 305);
     }
-    EXPECT_EQ(said, loads ? "" : linesWhenLost(asset));
+    // The reference: the assets as the game could use them, without one it could not convert.
+    if (kind == Unconvertible) {
+        unconvertible.clear();
+        fs::remove(asset);
+    }
+    SDL_Surface* expected = asset == "res/about/back.bmp" ? composeTitle() : composeGame(board, 305);
+    EXPECT_EQ(said, loads ? "" : linesWhenLost(asset, kind));
     EXPECT_TRUE(sameArea(toolkit.screen, Rect{0, 0, 320, 240}, expected, 0, 0));
     SDL_FreeSurface(expected);
 }
@@ -153,8 +197,8 @@ TEST_F(AssetsCopy, WithoutABackgroundTheGameStillRunsAndEndsOnStart)
     CountedGame game;
     StdoutCapture out;
     game.setup();
-    scriptPress(BUTTON_DOWN);
-    scriptPress(BUTTON_START);
+    scriptPress(handheld::DOWN);
+    scriptPress(handheld::START);
     game.run();
     out.text();
     EXPECT_FALSE(game.running);
@@ -166,7 +210,8 @@ TEST_F(AssetsCopy, WithoutABackgroundTheGameStillRunsAndEndsOnStart)
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedAsset,
                          testing::Combine(testing::Values(std::string("res/back.bmp"), std::string("res/about/back.bmp"),
                                                           std::string("res/01.bmp"), std::string("res/15.bmp")),
-                                          testing::Values(Missing, Empty, Truncated, Random, Directory, Tiny, Png)),
+                                          testing::Values(Missing, Empty, Truncated, Random, Directory, Tiny, Png,
+                                                          Unconvertible)),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param).substr(4);
                              for (char& c : name)

@@ -10,8 +10,9 @@
 
 #include "game/module_game.h"
 #include "support/capture.h"
-#include "support/pixels.h"
 #include "support/compose.h"
+#include "support/handheld.h"
+#include "support/pixels.h"
 #include "support/wrapped_sdl.h"
 
 // The clock and the seed as the game screen sees them.
@@ -140,19 +141,19 @@ TEST_F(GameScreen, EveryButtonRepaintsAndOnlyTheNamedOnesAct)
         std::copy(start, start + 16, expected.board);
         expected.moves = 7;
         switch (code) {
-        case BUTTON_UP: expected.moveUp(); break;
-        case BUTTON_LEFT: expected.moveLeft(); break;
-        case BUTTON_DOWN: expected.moveDown(); break;
-        case BUTTON_RIGHT: expected.moveRight(); break;
-        case BUTTON_B: expected.resetBoard(); break;
+        case handheld::UP: expected.moveUp(); break;
+        case handheld::LEFT: expected.moveLeft(); break;
+        case handheld::DOWN: expected.moveDown(); break;
+        case handheld::RIGHT: expected.moveRight(); break;
+        case handheld::B: expected.resetBoard(); break;
         default: break;
         }
-        scriptPress(BUTTON_START);  // closes the help screen that Y opens
+        scriptPress(handheld::START);  // closes the help screen that Y opens
         game.onButton(ModuleEvent{EVENT_BUTTON, code, 0, 0});
-        EXPECT_EQ(clearScript(), code == BUTTON_Y ? 0 : 1) << "only help waits for a press";
+        EXPECT_EQ(clearScript(), code == handheld::Y ? 0 : 1) << "only help waits for a press";
         EXPECT_EQ(game.shown.size(), 1u) << "one repaint for every button";
-        EXPECT_EQ(game.running, code != BUTTON_START) << "START ends the game's loop";
-        if (code == BUTTON_A) {
+        EXPECT_EQ(game.running, code != handheld::START) << "START ends the game's loop";
+        if (code == handheld::A) {
             EXPECT_TRUE(game.shuffled);
             EXPECT_EQ(game.moves, 0);
             EXPECT_NE(boardOf(game), std::vector<int32_t>(start, start + 16));
@@ -168,7 +169,7 @@ TEST_F(GameScreen, AMoveAgainstTheEdgeCountsNothingButStillRepaints)
 {
     WatchedGame game;
     game.setup();
-    for (int32_t code : {BUTTON_DOWN, BUTTON_RIGHT, BUTTON_UP, BUTTON_UP})
+    for (int32_t code : {handheld::DOWN, handheld::RIGHT, handheld::UP, handheld::UP})
         game.onButton(ModuleEvent{EVENT_BUTTON, code, 0, 0});
     EXPECT_EQ(game.moves, 3);
     EXPECT_EQ(game.shown.size(), 4u);
@@ -191,8 +192,8 @@ TEST_F(GameScreen, ASolvedBoardWithoutAShuffleDoesNotFlash)
     WatchedGame game;
     game.setup();
     game.running = true;
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_DOWN, 0, 0});
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_UP, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::DOWN, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::UP, 0, 0});
     EXPECT_EQ(game.shown, (std::vector<std::string>{"green 1", "green 2"}));
     EXPECT_TRUE(waitsAskedFor().empty());
 }
@@ -213,7 +214,7 @@ TEST_F(GameScreen, SolvingAShuffledBoardFlashesFourTimesOnceAndZeroesTheCounter)
                                      : countPixels(toolkit.screen, 0x00FF00, counterArea()) > 50 ? "green"
                                                                                                  : "none");
     });
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_UP, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::UP, 0, 0});
 
     const std::vector<std::string> expected = {
         "green 18",                                                          // the move itself
@@ -228,8 +229,8 @@ TEST_F(GameScreen, SolvingAShuffledBoardFlashesFourTimesOnceAndZeroesTheCounter)
     EXPECT_GT(countPixels(toolkit.screen, 0x00FF00, counterArea()), 50);
 
     game.shown.clear();
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_DOWN, 0, 0});
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_UP, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::DOWN, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::UP, 0, 0});
     EXPECT_EQ(game.shown, (std::vector<std::string>{"green 1", "green 2"}))
         << "solving again without a shuffle does not flash";
 }
@@ -241,12 +242,12 @@ TEST_F(GameScreen, APressDuringTheFlashReachesTheGameAfterIt)
     randScript = {0, 1};  // down, up, down, up ...: the shuffle ends solved and the flash follows at once
     setWaitHook([](Uint32) {
         if (waitsAskedFor().size() == 1) {
-            SDL_Event down = joystickPress(BUTTON_DOWN);
+            SDL_Event down = joystickPress(handheld::DOWN);
             SDL_PushEvent(&down);
         }
     });
-    scriptPress(BUTTON_A);
-    scriptPress(BUTTON_START);
+    scriptPress(handheld::A);
+    scriptPress(handheld::START);
     game.run();
     EXPECT_EQ(waitsAskedFor().size(), 8u);
     EXPECT_EQ(game.moves, 1) << "the press made during the flash moved a piece after it";
@@ -258,9 +259,9 @@ TEST_F(GameScreen, ResetOnAShuffledBoardRestoresOrderWithoutAFlash)
     WatchedGame game;
     game.setup();
     game.running = true;
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_A, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::A, 0, 0});
     ASSERT_TRUE(game.shuffled);
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_B, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::B, 0, 0});
     EXPECT_EQ(game.shown.size(), 2u);
     EXPECT_FALSE(game.shuffled);
     EXPECT_EQ(boardOf(game), std::vector<int32_t>(kSolved, kSolved + 16));
@@ -272,7 +273,7 @@ TEST_F(GameScreen, AShuffleThatLeavesTheBoardSolvedFlashesAtOnce)
     game.setup();
     game.running = true;
     randScript = {0, 1};  // down, up, down, up ...: 250 moves end where they began
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_A, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::A, 0, 0});
     EXPECT_EQ(game.shown.size(), 10u);
     EXPECT_EQ(game.shown[1], "white 0");
     EXPECT_FALSE(game.shuffled);
@@ -294,13 +295,13 @@ TEST_F(GameScreen, TheCounterStaysAtSixNinesFromAMillionMovesOn)
 {
     WatchedGame game;
     game.setup();
-    game.moves = 999999;
-    game.draw();
-    SDL_Surface* nines = SDL_ConvertSurface(toolkit.screen, toolkit.screen->format, SDL_SWSURFACE);
     game.moves = 1234567;
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_DOWN, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::DOWN, 0, 0});
     EXPECT_EQ(game.moves, 1234568) << "the count goes on behind the display";
-    EXPECT_TRUE(sameArea(toolkit.screen, counterArea(), nines, counterArea().x, counterArea().y));
+    int32_t board[16];
+    std::copy(game.board, game.board + 16, board);
+    SDL_Surface* nines = composeGame(board, 999999);
+    EXPECT_TRUE(screenShows(nines));
     SDL_FreeSurface(nines);
 }
 

@@ -12,6 +12,7 @@
 
 #include "game/module_game.h"
 #include "support/capture.h"
+#include "support/handheld.h"
 #include "support/wrapped_sdl.h"
 
 namespace {
@@ -62,16 +63,16 @@ public:
         if (e.type != SDL_KEYDOWN)
             return -1;
         switch (e.key.keysym.sym) {
-        case SDLK_UP: return BUTTON_UP;
-        case SDLK_LEFT: return BUTTON_LEFT;
-        case SDLK_DOWN: return BUTTON_DOWN;
-        case SDLK_RIGHT: return BUTTON_RIGHT;
-        case SDLK_ESCAPE: return BUTTON_START;
-        case SDLK_RETURN: return BUTTON_SELECT;
-        case SDLK_a: return BUTTON_A;
-        case SDLK_b: return BUTTON_B;
-        case SDLK_x: return BUTTON_X;
-        case SDLK_y: return BUTTON_Y;
+        case SDLK_UP: return handheld::UP;
+        case SDLK_LEFT: return handheld::LEFT;
+        case SDLK_DOWN: return handheld::DOWN;
+        case SDLK_RIGHT: return handheld::RIGHT;
+        case SDLK_ESCAPE: return handheld::START;
+        case SDLK_RETURN: return handheld::SELECT;
+        case SDLK_a: return handheld::A;
+        case SDLK_b: return handheld::B;
+        case SDLK_x: return handheld::X;
+        case SDLK_y: return handheld::Y;
         default: return -1;
         }
     }
@@ -81,8 +82,8 @@ public:
     {
         int hole = static_cast<int>(std::find(board.begin(), board.end(), 0) - board.begin());
         int row = hole / 4, column = hole % 4;
-        int fromRow = row + (direction == BUTTON_UP ? 1 : direction == BUTTON_DOWN ? -1 : 0);
-        int fromColumn = column + (direction == BUTTON_LEFT ? 1 : direction == BUTTON_RIGHT ? -1 : 0);
+        int fromRow = row + (direction == handheld::UP ? 1 : direction == handheld::DOWN ? -1 : 0);
+        int fromColumn = column + (direction == handheld::LEFT ? 1 : direction == handheld::RIGHT ? -1 : 0);
         if (fromRow < 0 || fromRow > 3 || fromColumn < 0 || fromColumn > 3)
             return false;
         std::swap(board[hole], board[4 * fromRow + fromColumn]);
@@ -102,17 +103,17 @@ public:
             return;
         ++counts.buttons;
         switch (control) {
-        case BUTTON_UP:
-        case BUTTON_DOWN:
-        case BUTTON_LEFT:
-        case BUTTON_RIGHT: counts.successfulMoves += move(control) ? 1 : 0; break;
-        case BUTTON_A: shuffle(); break;
-        case BUTTON_B:
+        case handheld::UP:
+        case handheld::DOWN:
+        case handheld::LEFT:
+        case handheld::RIGHT: counts.successfulMoves += move(control) ? 1 : 0; break;
+        case handheld::A: shuffle(); break;
+        case handheld::B:
             board = kSolved;
             moves = 0;
             shuffled = false;
             break;
-        case BUTTON_Y:
+        case handheld::Y:
             ++counts.helps;
             inHelp = true;
             break;
@@ -130,7 +131,7 @@ private:
     // 250 successful moves, each drawn from rand(): down, up, left, right.
     void shuffle()
     {
-        static const int draws[] = {BUTTON_DOWN, BUTTON_UP, BUTTON_LEFT, BUTTON_RIGHT};
+        static const int draws[] = {handheld::DOWN, handheld::UP, handheld::LEFT, handheld::RIGHT};
         ++counts.shuffles;
         lastShuffle.clear();
         while (lastShuffle.size() < 250) {
@@ -146,10 +147,10 @@ private:
 int opposite(int direction)
 {
     switch (direction) {
-    case BUTTON_UP: return BUTTON_DOWN;
-    case BUTTON_DOWN: return BUTTON_UP;
-    case BUTTON_LEFT: return BUTTON_RIGHT;
-    default: return BUTTON_LEFT;
+    case handheld::UP: return handheld::DOWN;
+    case handheld::DOWN: return handheld::UP;
+    case handheld::LEFT: return handheld::RIGHT;
+    default: return handheld::LEFT;
     }
 }
 
@@ -181,7 +182,7 @@ SDL_Event randomEvent(std::mt19937& random)
     case 1:
     case 2: return directionEvent(random, 2 * static_cast<int>(random() % 4));
     case 3: {
-        const Uint8 named[] = {BUTTON_A, BUTTON_B, BUTTON_Y, BUTTON_X, BUTTON_SELECT};
+        const Uint8 named[] = {handheld::A, handheld::B, handheld::Y, handheld::X, handheld::SELECT};
         return joystickPress(named[random() % 5]);
     }
     case 4: {
@@ -198,7 +199,7 @@ SDL_Event randomEvent(std::mt19937& random)
         Uint8 button;
         do
             button = static_cast<Uint8>(random());
-        while (button == BUTTON_START);
+        while (button == handheld::START);
         e = joystickPress(button);
         if (random() % 2)
             e.type = e.jbutton.type = SDL_JOYBUTTONUP;
@@ -247,8 +248,8 @@ std::vector<SDL_Event> makeFlood(Model& model)
         model.lastShuffle.clear();  // only a shuffle just made is undone
     }
     if (model.inHelp)
-        send(joystickPress(BUTTON_X));
-    send(joystickPress(BUTTON_START));
+        send(joystickPress(handheld::X));
+    send(joystickPress(handheld::START));
     return flood;
 }
 
@@ -266,12 +267,12 @@ public:
         ++seen.buttons;
         seen.wins += flashes > flashesBefore ? 1 : 0;
         switch (event.button) {
-        case BUTTON_A: ++seen.shuffles; break;
-        case BUTTON_Y: ++seen.helps; break;
-        case BUTTON_UP:
-        case BUTTON_DOWN:
-        case BUTTON_LEFT:
-        case BUTTON_RIGHT: seen.successfulMoves += std::equal(before.begin(), before.end(), board) ? 0 : 1; break;
+        case handheld::A: ++seen.shuffles; break;
+        case handheld::Y: ++seen.helps; break;
+        case handheld::UP:
+        case handheld::DOWN:
+        case handheld::LEFT:
+        case handheld::RIGHT: seen.successfulMoves += std::equal(before.begin(), before.end(), board) ? 0 : 1; break;
         default: break;
         }
         size_t step = static_cast<size_t>(seen.buttons - 1);

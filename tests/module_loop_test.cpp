@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modules/module.h"
+#include "support/handheld.h"
 #include "support/wrapped_sdl.h"
 
 namespace {
@@ -89,8 +90,8 @@ TEST_F(Loop, ANewScreenIsNotRunning)
 TEST_F(Loop, InputQueuedBeforeTheLoopNeverReachesTheScreen)
 {
     ScriptedScreen screen("s");
-    pushJoystickButton(BUTTON_A);  // pressed before the screen exists
-    screen.onDraw = [] { pushJoystickButton(BUTTON_B); };  // pressed during the first paint
+    pushJoystickButton(handheld::A);  // pressed before the screen exists
+    screen.onDraw = [] { pushJoystickButton(handheld::B); };  // pressed during the first paint
     screen.idle = [](ScriptedScreen& s) {
         EXPECT_TRUE(s.running);
         s.quit();

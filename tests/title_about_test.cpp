@@ -7,8 +7,9 @@
 #include "game/module_game.h"
 #include "modules/module_about.h"
 #include "support/capture.h"
-#include "support/pixels.h"
 #include "support/compose.h"
+#include "support/handheld.h"
+#include "support/pixels.h"
 #include "support/wrapped_sdl.h"
 
 namespace fs = std::filesystem;
@@ -57,8 +58,8 @@ TEST_F(Screens, TheAboutScreenShowsItsPictureAndEndsOnAnyButtonOrMousePress)
         ModuleEvent event;
         bool ends;
     } cases[] = {
-        {"START", {EVENT_BUTTON, BUTTON_START, 0, 0}, true},
-        {"A", {EVENT_BUTTON, BUTTON_A, 0, 0}, true},
+        {"START", {EVENT_BUTTON, handheld::START, 0, 0}, true},
+        {"A", {EVENT_BUTTON, handheld::A, 0, 0}, true},
         {"an unnamed control", {EVENT_BUTTON, 17, 0, 0}, true},
         {"a mouse press", {EVENT_MOUSE_DOWN, 0, 319, 239}, true},
         {"a mouse release", {EVENT_MOUSE_UP, 0, 10, 10}, false},
@@ -95,7 +96,7 @@ TEST_F(Screens, ASecondSetupLoadsNothing)
 TEST_F(Screens, AnyButtonOrMousePressOnTheTitlePlaysOneGameAndEndsTheTitle)
 {
     const ModuleEvent starts[] = {
-        {EVENT_BUTTON, BUTTON_SELECT, 0, 0}, {EVENT_BUTTON, BUTTON_X, 0, 0}, {EVENT_BUTTON, BUTTON_START, 0, 0},
+        {EVENT_BUTTON, handheld::SELECT, 0, 0}, {EVENT_BUTTON, handheld::X, 0, 0}, {EVENT_BUTTON, handheld::START, 0, 0},
         {EVENT_BUTTON, 18, 0, 0},            {EVENT_MOUSE_DOWN, 0, 5, 5},
     };
     for (const ModuleEvent& event : starts) {
@@ -103,7 +104,7 @@ TEST_F(Screens, AnyButtonOrMousePressOnTheTitlePlaysOneGameAndEndsTheTitle)
         CountingTitle title;
         title.setup();
         title.running = true;
-        scriptPress(BUTTON_START);  // ends the game
+        scriptPress(handheld::START);  // ends the game
         if (event.type == EVENT_BUTTON)
             title.onButton(event);
         else
@@ -149,10 +150,10 @@ TEST_F(Screens, HelpFromTheGameShowsThePictureAndReturnsToTheUnchangedGame)
     bool helpShown = false;
     setEventSource([&helpShown](SDL_Event& next) {
         helpShown = screenShowsTitle();
-        next = joystickPress(BUTTON_START);
+        next = joystickPress(handheld::START);
         return true;
     });
-    game.onButton(ModuleEvent{EVENT_BUTTON, BUTTON_Y, 0, 0});
+    game.onButton(ModuleEvent{EVENT_BUTTON, handheld::Y, 0, 0});
     clearScript();
     EXPECT_TRUE(helpShown);
     EXPECT_TRUE(game.running) << "START on the help screen only closes it";
@@ -174,7 +175,7 @@ TEST_F(Screens, WithoutItsPictureAScreenIsBlackAndStillEnds)
         EXPECT_EQ(about.setup(), 0);
         EXPECT_EQ(out.text(), "tessel: ModuleAbout::setup(): No background file.\n");
         SDL_FillRect(toolkit.screen, nullptr, SDL_MapRGB(toolkit.screen->format, 255, 255, 255));
-        scriptPress(BUTTON_A);
+        scriptPress(handheld::A);
         about.run();
         EXPECT_FALSE(about.running);
         EXPECT_EQ(countPixels(toolkit.screen, 0x000000), 320 * 240);

@@ -1,6 +1,7 @@
 // SDL events in, ModuleEvent records out: what each poll writes and keeps.
 #include <gtest/gtest.h>
 
+#include "support/handheld.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -69,17 +70,17 @@ struct Translation {
 TEST_F(Input, EachEventIsTranslatedAndKeepsTheFieldsItDoesNotFill)
 {
     const Translation cases[] = {
-        {"Return", keyEvent(SDL_KEYDOWN, SDLK_RETURN), {EVENT_BUTTON, BUTTON_SELECT, 555, 333}},
-        {"Escape", keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), {EVENT_BUTTON, BUTTON_START, 555, 333}},
-        {"a", keyEvent(SDL_KEYDOWN, SDLK_a), {EVENT_BUTTON, BUTTON_A, 555, 333}},
-        {"Shift+a", keyEvent(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT), {EVENT_BUTTON, BUTTON_A, 555, 333}},
-        {"b", keyEvent(SDL_KEYDOWN, SDLK_b), {EVENT_BUTTON, BUTTON_B, 555, 333}},
-        {"x", keyEvent(SDL_KEYDOWN, SDLK_x), {EVENT_BUTTON, BUTTON_X, 555, 333}},
-        {"y", keyEvent(SDL_KEYDOWN, SDLK_y), {EVENT_BUTTON, BUTTON_Y, 555, 333}},
-        {"up", keyEvent(SDL_KEYDOWN, SDLK_UP), {EVENT_BUTTON, BUTTON_UP, 555, 333}},
-        {"down", keyEvent(SDL_KEYDOWN, SDLK_DOWN), {EVENT_BUTTON, BUTTON_DOWN, 555, 333}},
-        {"right", keyEvent(SDL_KEYDOWN, SDLK_RIGHT), {EVENT_BUTTON, BUTTON_RIGHT, 555, 333}},
-        {"left", keyEvent(SDL_KEYDOWN, SDLK_LEFT), {EVENT_BUTTON, BUTTON_LEFT, 555, 333}},
+        {"Return", keyEvent(SDL_KEYDOWN, SDLK_RETURN), {EVENT_BUTTON, handheld::SELECT, 555, 333}},
+        {"Escape", keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), {EVENT_BUTTON, handheld::START, 555, 333}},
+        {"a", keyEvent(SDL_KEYDOWN, SDLK_a), {EVENT_BUTTON, handheld::A, 555, 333}},
+        {"Shift+a", keyEvent(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT), {EVENT_BUTTON, handheld::A, 555, 333}},
+        {"b", keyEvent(SDL_KEYDOWN, SDLK_b), {EVENT_BUTTON, handheld::B, 555, 333}},
+        {"x", keyEvent(SDL_KEYDOWN, SDLK_x), {EVENT_BUTTON, handheld::X, 555, 333}},
+        {"y", keyEvent(SDL_KEYDOWN, SDLK_y), {EVENT_BUTTON, handheld::Y, 555, 333}},
+        {"up", keyEvent(SDL_KEYDOWN, SDLK_UP), {EVENT_BUTTON, handheld::UP, 555, 333}},
+        {"down", keyEvent(SDL_KEYDOWN, SDLK_DOWN), {EVENT_BUTTON, handheld::DOWN, 555, 333}},
+        {"right", keyEvent(SDL_KEYDOWN, SDLK_RIGHT), {EVENT_BUTTON, handheld::RIGHT, 555, 333}},
+        {"left", keyEvent(SDL_KEYDOWN, SDLK_LEFT), {EVENT_BUTTON, handheld::LEFT, 555, 333}},
         {"space", keyEvent(SDL_KEYDOWN, SDLK_SPACE), {EVENT_NONE, 77, 555, 333}},
         {"keypad Enter", keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER), {EVENT_NONE, 77, 555, 333}},
         {"keypad 8", keyEvent(SDL_KEYDOWN, SDLK_KP8), {EVENT_NONE, 77, 555, 333}},

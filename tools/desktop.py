@@ -125,8 +125,12 @@ class Game:
                               capture_output=True).stdout
 
     def screenshot(self):
-        """The 320x240 frame at 5-6-5 precision, or None when the window shows something else."""
+        """The 320x240 frame at 5-6-5 precision, or None when the window shows something else.
+        A window twice as large with sharp pixels (sdl12-compat's scaling) gives its every other pixel."""
         raw = self.capture()
+        if len(raw) == 4 * WIDTH * HEIGHT * 3:
+            raw = b"".join(raw[(2 * y * 2 * WIDTH + 2 * x) * 3:(2 * y * 2 * WIDTH + 2 * x) * 3 + 3]
+                           for y in range(HEIGHT) for x in range(WIDTH))
         if len(raw) != WIDTH * HEIGHT * 3:
             return None
         return reduce565(raw)

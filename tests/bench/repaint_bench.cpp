@@ -7,6 +7,7 @@
 
 #include "bench/scene.h"
 #include "game/module_game.h"
+#include "support/handheld.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void BM_ButtonToFrame(benchmark::State& state)
     Scene& scene = Scene::get();
     scene.game.resetBoard();
     ModuleEvent event = {};
-    int32_t direction = BUTTON_LEFT;
+    int32_t direction = handheld::LEFT;
     for (auto _ : state) {
         SDL_Event press = {};
         press.type = SDL_JOYBUTTONDOWN;
@@ -71,7 +72,7 @@ void BM_ButtonToFrame(benchmark::State& state)
         SDL_PushEvent(&press);
         toolkit.pollEvent(&event);
         scene.game.onButton(event);
-        direction = direction == BUTTON_LEFT ? BUTTON_RIGHT : BUTTON_LEFT;
+        direction = direction == handheld::LEFT ? handheld::RIGHT : handheld::LEFT;
     }
 }
 BENCHMARK(BM_ButtonToFrame);

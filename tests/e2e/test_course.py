@@ -120,7 +120,7 @@ class Course(unittest.TestCase):
 
     def with_a_menu_program(self):
         """A wrapper that runs the game with a recording menu program in a private
-        /usr, and the file the menu program writes what it saw to."""
+        /usr, and the environment that has the menu program write what it saw to a file."""
         if os.geteuid() != 0 or not shutil.which("unshare"):
             self.skipTest("needs root for a private mount namespace")
         folder = tempfile.mkdtemp(prefix="tessel-menu-")
@@ -128,18 +128,17 @@ class Course(unittest.TestCase):
         os.makedirs(os.path.join(folder, "upper", "gp2x"))
         os.makedirs(os.path.join(folder, "work"))
         record = os.path.join(folder, "record")
-        menu = os.path.join(folder, "upper", "gp2x", "gp2xmenu")
-        with open(menu, "w") as script:
-            script.write('#!/bin/sh\n{ echo "cwd=$(pwd)"; echo "argv0=$0"; echo "args=$#"; } > "%s"\n' % record)
-        os.chmod(menu, 0o755)
+        # A compiled program, not a script: a script's $0 is the path the kernel
+        # ran, whatever argv[0] the game passed.
+        shutil.copy(os.environ["TESSEL_MENU_RECORDER"], os.path.join(folder, "upper", "gp2x", "gp2xmenu"))
         wrapper = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
                    'mount -t overlay overlay -o lowerdir=/usr,upperdir="$0/upper",workdir="$0/work" /usr'
                    ' && exec "$@"', folder]
-        return wrapper, record
+        return wrapper, {"TESSEL_MENU_RECORD": record}, record
 
     def test_leaving_the_game_hands_over_to_the_menu_program(self):
-        wrapper, record = self.with_a_menu_program()
-        game = self.start(wrapper=wrapper)
+        wrapper, env, record = self.with_a_menu_program()
+        game = self.start(wrapper=wrapper, extra_env=env)
         self.enter_game(game)
         game.keys("Escape")
         self.assertEqual(game.wait_for_exit(), 0)
@@ -149,8 +148,8 @@ class Course(unittest.TestCase):
         self.assertFalse(os.path.exists("/usr/gp2x"), "the real /usr is untouched")
 
     def test_a_failed_start_still_hands_the_handheld_back_to_its_menu(self):
-        wrapper, record = self.with_a_menu_program()
-        env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy")
+        wrapper, menu_env, record = self.with_a_menu_program()
+        env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy", **menu_env)
         run = subprocess.run(wrapper + [BINARY], cwd=ROOT, env=env, capture_output=True, timeout=30)
         self.assertEqual(run.stdout.decode(), "tessel: Toolkit::start(): couldn't initialize screen.\n")
         with open(record) as seen:

@@ -9,7 +9,9 @@ import tempfile
 import unittest
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
 from desktop import Game, VirtualDisplay  # noqa: E402
 
@@ -117,11 +119,11 @@ class DesktopInstall(unittest.TestCase):
             game.find_window()
             size = game.xdotool("getwindowgeometry", game.window).split("Geometry:")[1].split()[0]
             self.assertEqual(size, "640x480" if compat else "320x240", "twice as large on sdl12-compat")
-            blank = game.capture()
-            title = blank if any(blank) else game.wait_for_change(blank)
-            self.assertIsNotNone(title, "the title was painted")
+            from reference import Frames  # the reference frames need the native build's render_frame
+            frames = Frames()
+            self.assertTrue(game.wait_for(frames.title(), timeout=20), "the title")
             game.keys("x")
-            self.assertIsNotNone(game.wait_for_change(title), "the game replaced the title")
+            self.assertTrue(game.wait_for(frames.game(), timeout=20), "the game's first frame")
             game.keys("Escape")
             self.assertEqual(game.wait_for_exit(), 0)
             self.assertEqual(game.output(), "tessel: Toolkit::start()\n", "no asset was missing")
