@@ -31,22 +31,55 @@ def is_arm_program(data):
             int.from_bytes(data[16:18], "little") in (2, 3) and int.from_bytes(data[18:20], "little") == 40)
 
 
+def head(path):
+    with open(path, "rb") as program:
+        return program.read(20)
+
+
 def build_zip():
     return subprocess.run(["cmake", "--build", BUILD, "--target", "handheld-zip"], capture_output=True, text=True)
 
 
 class HandheldZip(unittest.TestCase):
-    @unittest.skipUnless(CROSS, "packed only from an ARM build")
-    def test_the_zip_holds_the_arm_game_its_assets_an_icon_and_a_readme(self):
-        built = build_zip()
-        self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
-        with zipfile.ZipFile(os.path.join(BUILD, "tessel-handheld.zip")) as package:
+    def pack(self, program):
+        """The handheld's zip packed around program in a folder of its own: the zip's path, and what was said."""
+        out = tempfile.mkdtemp(prefix="tessel-zip-")
+        self.addCleanup(shutil.rmtree, out, True)
+        run = subprocess.run(["cmake", "-DPROGRAM=" + program, "-DSOURCE=" + ROOT, "-DOUT=" + out, "-P",
+                              os.path.join(ROOT, "cmake", "handheld-zip.cmake")], capture_output=True, text=True)
+        return os.path.join(out, "tessel-handheld.zip"), run
+
+    @unittest.skipIf(CROSS, "the old-ABI program is made by the native build")
+    def test_an_old_abi_program_is_packed_with_the_assets_and_runs_as_the_handheld_runs_it(self):
+        program = os.environ["TESSEL_OLD_ABI_PROGRAM"]
+        zip_path, run = self.pack(program)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        with zipfile.ZipFile(zip_path) as package:
             files = sorted(n for n in package.namelist() if not n.endswith("/"))
             expected = sorted(["tessel/tessel.gpe", "tessel/tessel.png", "tessel/readme.txt"] +
                               ["tessel/" + a for a in assets()])
             self.assertEqual(files, expected)
-            self.assertTrue(is_arm_program(package.read("tessel/tessel.gpe")))
-            self.assertEqual(package.read("tessel/res/back.bmp"), open(os.path.join(ROOT, "res/back.bmp"), "rb").read())
+            with open(os.path.join(ROOT, "res/back.bmp"), "rb") as back:
+                self.assertEqual(package.read("tessel/res/back.bmp"), back.read())
+            packed = os.path.join(os.path.dirname(zip_path), "tessel.gpe")
+            with open(packed, "wb") as gpe:
+                gpe.write(package.read("tessel/tessel.gpe"))
+        os.chmod(packed, 0o755)
+        # Its exit status comes back only through the old ABI's own exit call.
+        ran = subprocess.run(["qemu-arm-static", packed], capture_output=True, timeout=60)
+        self.assertEqual(ran.returncode, 42)
+
+    @unittest.skipUnless(CROSS, "the ARM cross-build's own program")
+    def test_an_eabi_program_is_refused_with_one_line_and_no_zip(self):
+        zip_path = os.path.join(BUILD, "tessel-handheld.zip")
+        open(zip_path, "wb").close()  # one left from before goes too
+        built = build_zip()
+        self.assertNotEqual(built.returncode, 0)
+        ours = [line for line in (built.stdout + built.stderr).splitlines() if line.startswith("tessel: ")]
+        self.assertEqual(ours, ["tessel: %s is an EABI program (version 5); the handheld's Linux 2.4 runs only "
+                                "old-ABI programs, made with its own toolchain." % os.path.join(BUILD, "tessel")])
+        self.assertFalse(os.path.exists(zip_path))
+        self.assertTrue(is_arm_program(head(os.path.join(BUILD, "tessel"))))
 
     @unittest.skipUnless(CROSS, "only an ARM build is made for the handheld's processor")
     def test_the_games_own_code_is_armv4t(self):
@@ -69,7 +102,7 @@ class HandheldZip(unittest.TestCase):
         self.assertEqual(ours, ["tessel: %s is not a 32-bit ARM program; the handheld's zip needs a build made "
                                 "with its ARM toolchain." % os.path.join(BUILD, "tessel")])
         self.assertFalse(os.path.exists(zip_path))
-        self.assertFalse(is_arm_program(open(os.path.join(BUILD, "tessel"), "rb").read(20)))
+        self.assertFalse(is_arm_program(head(os.path.join(BUILD, "tessel"))))
 
 
 class HandheldConfigure(unittest.TestCase):
