@@ -69,17 +69,21 @@ class HandheldZip(unittest.TestCase):
         ran = subprocess.run(["qemu-arm-static", packed], capture_output=True, timeout=60)
         self.assertEqual(ran.returncode, 42)
 
-    @unittest.skipUnless(CROSS, "the ARM cross-build's own program")
-    def test_an_eabi_program_is_refused_with_one_line_and_no_zip(self):
+    def assert_the_build_is_refused(self, why):
+        """The handheld-zip target refuses this build's program with one line that says why, and leaves no zip."""
         zip_path = os.path.join(BUILD, "tessel-handheld.zip")
         open(zip_path, "wb").close()  # one left from before goes too
         built = build_zip()
         self.assertNotEqual(built.returncode, 0)
         ours = [line for line in (built.stdout + built.stderr).splitlines() if line.startswith("tessel: ")]
-        self.assertEqual(ours, ["tessel: %s is an EABI program (version 5); the handheld's Linux 2.4 runs only "
-                                "old-ABI programs, made with its own toolchain." % os.path.join(BUILD, "tessel")])
+        self.assertEqual(ours, ["tessel: %s %s" % (os.path.join(BUILD, "tessel"), why)])
         self.assertFalse(os.path.exists(zip_path))
+
+    @unittest.skipUnless(CROSS, "the ARM cross-build's own program")
+    def test_an_eabi_program_is_refused_with_one_line_and_no_zip(self):
         self.assertTrue(is_arm_program(head(os.path.join(BUILD, "tessel"))))
+        self.assert_the_build_is_refused("is an EABI program (version 5); the handheld's Linux 2.4 runs only "
+                                         "old-ABI programs, made with its own toolchain.")
 
     @unittest.skipUnless(CROSS, "only an ARM build is made for the handheld's processor")
     def test_the_games_own_code_is_armv4t(self):
@@ -94,15 +98,9 @@ class HandheldZip(unittest.TestCase):
 
     @unittest.skipIf(CROSS, "an ARM build is packed")
     def test_a_build_for_this_machine_is_refused_with_one_line_and_no_zip(self):
-        zip_path = os.path.join(BUILD, "tessel-handheld.zip")
-        open(zip_path, "wb").close()  # one left from before goes too
-        built = build_zip()
-        self.assertNotEqual(built.returncode, 0)
-        ours = [line for line in (built.stdout + built.stderr).splitlines() if line.startswith("tessel: ")]
-        self.assertEqual(ours, ["tessel: %s is not a 32-bit ARM program; the handheld's zip needs a build made "
-                                "with its ARM toolchain." % os.path.join(BUILD, "tessel")])
-        self.assertFalse(os.path.exists(zip_path))
         self.assertFalse(is_arm_program(head(os.path.join(BUILD, "tessel"))))
+        self.assert_the_build_is_refused("is not a 32-bit ARM program; the handheld's zip needs a build made "
+                                         "with its ARM toolchain.")
 
 
 class HandheldConfigure(unittest.TestCase):
