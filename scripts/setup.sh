@@ -46,10 +46,15 @@ sdl12_compat_dir() {
     return 1
 }
 
-# npm comes with Debian's nodejs only as a package of its own, and with other
-# builds of Node.js inside theirs; it is installed only where the command is missing.
-install_npm() {
+# What the browser tests and the page's benchmark need: emscripten, chromium,
+# and playwright-core from the committed lockfile. npm comes with Debian's
+# nodejs only as a package of its own, and with other builds of Node.js inside
+# theirs; it is installed only where the command is missing.
+prepare_browser_tests() {
+    # shellcheck disable=SC2086
+    install_missing_packages $WEB_TEST_PACKAGES
     command -v npm >/dev/null 2>&1 || install_missing_packages npm
+    (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 }
 
 # The browser build in build-web/ (the page in build-web/web, and tessel-web.zip);

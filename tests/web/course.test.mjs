@@ -37,17 +37,7 @@ test('a shuffled board solved with the arrow keys flashes four times and drops t
     assert.equal(moves, 4, 'the course holds a move against the edge');
 
     await page.keyboard.press('a');
-    let shuffled = null;
-    await assert.doesNotReject(async () => {
-      const until = Date.now() + 10000;
-      while (!shuffled && Date.now() < until) {
-        const read = web.readBoard(await web.canvasPixels(page), frames.game());
-        if (read.slice().sort((p, q) => p - q).every((piece, k) => piece === k) && read.join() !== board.join())
-          shuffled = read;
-      }
-      assert.ok(shuffled, 'no shuffled board could be read from the canvas');
-    });
-    await web.expectFrame(page, frames.game(shuffled, 0), 'the shuffled board at zero moves');
+    const shuffled = await web.expectShuffled(page, frames, board);
 
     await page.keyboard.press('y');
     await web.expectFrame(page, frames.title(), 'the help picture');

@@ -46,20 +46,6 @@ async function enterGame(page) {
   await web.expectFrame(page, frames.game(), 'the first game frame');
 }
 
-// A shuffle shows some other board, with every piece on it, at zero moves.
-async function expectShuffled(page, before) {
-  const until = Date.now() + 10000;
-  for (;;) {
-    const board = web.readBoard(await web.canvasPixels(page), frames.game());
-    const whole = board.slice().sort((p, q) => p - q).every((piece, k) => piece === k);
-    if (whole && board.join() !== before.join()) {
-      await web.expectFrame(page, frames.game(board, 0), 'the shuffled board at zero moves');
-      return board;
-    }
-    assert.ok(Date.now() < until, 'no shuffled board could be read from the canvas');
-  }
-}
-
 async function expectGameOver(page) {
   await page.getByText('The game has ended.').waitFor({state: 'visible', timeout: 10000});
 }
@@ -132,7 +118,7 @@ test('on a touch screen the handheld controls play the game, and a tap on the ca
     const moved = web.move(web.SOLVED, 'ArrowDown');
     await web.expectFrame(page, frames.game(moved, 1), 'the board after the stick down');
     await pad('a');
-    const shuffled = await expectShuffled(page, moved);
+    const shuffled = await web.expectShuffled(page, frames, moved);
     await pad('y');
     await web.expectFrame(page, frames.title(), 'the help picture');
     await pad('b');
@@ -182,7 +168,7 @@ async function playWithGamepad(page) {
   const moved = web.move(web.SOLVED, 'ArrowDown');
   await web.expectFrame(page, frames.game(moved, 1), 'the board after the d-pad down');
   await padPress(page, 0);
-  const shuffled = await expectShuffled(page, moved);
+  const shuffled = await web.expectShuffled(page, frames, moved);
   await padPress(page, 3);
   await web.expectFrame(page, frames.title(), 'the help picture');
   await padPress(page, 1);

@@ -187,6 +187,21 @@ export async function expectFrame(page, expected, what, timeout = 10000) {
   assert.equal(difference, '', `the canvas never showed ${what}`);
 }
 
+// A shuffle shows some other board, with every piece on it, at zero moves;
+// the board it shows, read from the canvas.
+export async function expectShuffled(page, frames, before) {
+  const until = Date.now() + 10000;
+  for (;;) {
+    const board = readBoard(await canvasPixels(page), frames.game());
+    const whole = board.slice().sort((p, q) => p - q).every((piece, k) => piece === k);
+    if (whole && board.join() !== before.join()) {
+      await expectFrame(page, frames.game(board, 0), 'the shuffled board at zero moves');
+      return board;
+    }
+    assert.ok(Date.now() < until, 'no shuffled board could be read from the canvas');
+  }
+}
+
 // The board on the canvas: which piece stands in each cell, by the reference pieces; 0 for none.
 export function readBoard(pixels, solvedFrame) {
   const cell = (rgb, index) => {
