@@ -1,15 +1,20 @@
 // What differs between the platforms the game runs on: the handheld and the
-// desktop (SDL 1.2 on Linux) share one file, the browser has its own.
+// desktop (SDL 1.2 on Linux) share most of one file, the browser has its own.
 #ifndef TESSEL_PLATFORM_H
 #define TESSEL_PLATFORM_H
 
 #include <SDL.h>
 #include <stdint.h>
 
+// Before SDL starts: what the platform sets up for the subsystems it opens.
+void platformBeforeInit();
+// Before the display opens: the window's name and icon, where there is a window.
+void platformBeforeDisplay();
 // Mouse motion is never wanted: where SDL can, it drops it before queueing.
 void platformIgnoreMouseMotion();
-// The poll found nothing. On Linux the loop spins on; a browser tab must be
-// given its turn, or it neither paints nor takes input.
+// The poll found nothing. The handheld's loop spins on, as its one program owns
+// the machine; a desktop sleeps until the next event is queued; a browser tab
+// must be given its turn, or it neither paints nor takes input.
 void platformIdle();
 // A joystick button's index as a handheld button code, or -1 for none.
 int32_t platformJoystickButton(Uint8 index);

@@ -1,4 +1,5 @@
-// The handheld and the desktop: SDL 1.2 on Linux, the handheld's controls as joystick 0.
+// The handheld and the desktop: SDL 1.2 on Linux, the handheld's controls as
+// joystick 0. Where the two differ, platform_handheld.cpp and platform_desktop.cpp.
 #include "toolkit/platform.h"
 
 #include <cstdio>
@@ -8,8 +9,6 @@ void platformIgnoreMouseMotion()
 {
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 }
-
-void platformIdle() {}
 
 int32_t platformJoystickButton(Uint8 index)
 {

@@ -12,6 +12,11 @@ EM_ASYNC_JS(void, waitForInput, (), { await Module.tessel.waitForInput(); })
 EM_ASYNC_JS(int, registerFont, (const char* path), { return await Module.tessel.registerFont(UTF8ToString(path)); })
 EM_JS(void, announceGameOver, (), { Module.tessel.gameOver(); })
 
+// The page sets up the sound (none) and names the tab itself.
+void platformBeforeInit() {}
+
+void platformBeforeDisplay() {}
+
 void platformIgnoreMouseMotion()
 {
     // This SDL has no per-type filter; the poll drops motion like any other untranslated event.

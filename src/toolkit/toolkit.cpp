@@ -14,8 +14,10 @@ Toolkit::~Toolkit() {}
 
 bool Toolkit::start()
 {
+    platformBeforeInit();
     // No SDL_INIT_NOPARACHUTE: SDL's fatal-signal handler stays in place.
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    platformBeforeDisplay();
     screen = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (!screen) {
         puts("tessel: Toolkit::start(): couldn't initialize screen.");

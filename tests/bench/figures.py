@@ -134,7 +134,7 @@ def main():
                         ("BM_Floor", "floor: the same blits and the counter's render"),
                         ("BM_FloorBlits", "the blits alone"), ("BM_FloorText", "the counter's render alone"),
                         ("BM_ButtonToFrame", "a button from SDL's queue to the flipped frame"),
-                        ("BM_EmptyPoll", "an empty poll"), ("BM_Shuffle", "a shuffle (250 moves)")]:
+                        ("BM_EmptyPoll", "an empty poll (the desktop's idle wait aside)"), ("BM_Shuffle", "a shuffle (250 moves)")]:
         ratio = "%.3f× the floor" % (times[name] / floor) if name == "BM_Repaint" else ""
         print("| %s | %.2f µs | %s |" % (label, times[name] / 1000, ratio))
     print()

@@ -16,6 +16,7 @@ std::function<bool(SDL_Event&)> source;
 bool emptySincePaint = false;
 std::vector<Uint32> waits;
 std::function<void(Uint32)> waitHook;
+int idleWaits = 0;
 
 bool nextScripted(SDL_Event* event)
 {
@@ -45,6 +46,16 @@ extern "C" int __wrap_SDL_PollEvent(SDL_Event* event)
     }
     emptySincePaint = true;
     return 0;
+}
+
+// The desktop's idle wait: noted, and over at once, since the script is the
+// only input there is. The next poll hands out whatever comes next.
+extern "C" int __wrap_SDL_WaitEvent(SDL_Event* event)
+{
+    ++idleWaits;
+    if (event)
+        return __wrap_SDL_PollEvent(event);
+    return 1;
 }
 
 extern "C" int __wrap_SDL_Flip(SDL_Surface* screen)
@@ -86,6 +97,11 @@ int clearScript()
 std::vector<Uint32>& waitsAskedFor()
 {
     return waits;
+}
+
+int idleWaitsSoFar()
+{
+    return idleWaits;
 }
 
 void setWaitHook(std::function<void(Uint32)> hook)

@@ -23,6 +23,9 @@ int clearScript();
 std::vector<Uint32>& waitsAskedFor();
 void setWaitHook(std::function<void(Uint32)> hook);
 
+// How often the game slept until the next event (SDL_WaitEvent), as the desktop does when idle.
+int idleWaitsSoFar();
+
 SDL_Event joystickPress(Uint8 button);
 
 #endif
