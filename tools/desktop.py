@@ -76,11 +76,17 @@ class Game:
         self.display = display
         # X11 and nothing else: SDL would otherwise fall back to drawing text art on the terminal.
         env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        env.update(extra_env or {})
+        # A value of None takes the variable away.
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.env = env
         self.out = tempfile.TemporaryFile()
+        self.err = tempfile.TemporaryFile()
         self.process = subprocess.Popen(list(wrapper) + [binary] + list(args), cwd=workdir, env=env,
-                                        stdout=self.out, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+                                        stdout=self.out, stderr=self.err, stdin=subprocess.DEVNULL)
         self.window = None
 
     def __enter__(self):
@@ -89,6 +95,7 @@ class Game:
     def __exit__(self, *exc):
         kill(self.process)
         self.out.close()
+        self.err.close()
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool"] + list(args), env=self.env, check=True, capture_output=True,
@@ -168,3 +175,13 @@ class Game:
     def output(self):
         self.out.seek(0)
         return self.out.read().decode("latin-1")
+
+    def errors(self):
+        """What reached standard error: the game writes nothing there, nor should the libraries below it."""
+        self.err.seek(0)
+        return self.err.read().decode("latin-1")
+
+    def window_property(self, name):
+        """One of the window's properties as xprop prints it."""
+        return subprocess.run(["xprop", "-id", self.window, name], env=self.env, capture_output=True,
+                              text=True).stdout.strip()

@@ -50,6 +50,20 @@ class Course(unittest.TestCase):
         self.assertEqual(game.output(), START_LINE, "each line reaches a file as it is printed")
         self.enter_game(game)
 
+    def test_the_window_is_named_with_its_icon_and_the_console_holds_only_the_games_lines(self):
+        # As on a desktop whose SDL would pick ALSA and has no sound device: the
+        # game makes no sound, and nothing of ALSA's reaches the console.
+        game = self.start(extra_env={"SDL_AUDIODRIVER": "alsa"})
+        self.expect_frame(game, FRAMES.title(), "the title")
+        self.assertEqual(game.window_property("WM_NAME"), 'WM_NAME(STRING) = "tessel"')
+        self.assertEqual(game.window_property("_NET_WM_NAME"), '_NET_WM_NAME(UTF8_STRING) = "tessel"')
+        # The classic SDL gives the icon as a pixmap in the hints, sdl12-compat as pixels.
+        hints, icon = game.window_property("WM_HINTS"), game.window_property("_NET_WM_ICON")
+        self.assertTrue("bitmap id # to use for icon" in hints or "Icon (32 x 32)" in icon,
+                        "the window has no icon:\n%s\n%s" % (hints, icon))
+        self.assertEqual(game.output(), START_LINE)
+        self.assertEqual(game.errors(), "")
+
     def test_a_mouse_click_starts_the_game_from_the_title(self):
         game = self.start()
         self.expect_frame(game, FRAMES.title(), "the title")
