@@ -1,12 +1,13 @@
 """Makes every asset of tessel: under res/ the game's background, the fifteen
-pieces, the title and help picture and the counter font; dist/tessel.png and
+pieces, the title and help picture, the window's icon and the counter font; dist/tessel.png and
 dist/tessel-128.png, the icon at 48 and 128 pixels; web/icon-192.png and
 web/icon-512.png, the same for the web page.
 The pictures are written in the display's own format, 16-bit RGB 5-6-5 BMPs,
 dithered from the full-colour drawing so that gradients do not band.
 
 Run with Debian's Python and Pillow (python3-pil) and DejaVu fonts
-(fonts-dejavu-core): /usr/bin/python3 tools/make_assets.py
+(fonts-dejavu-core); scripts/assets installs them and runs this.
+The names of the actions come from dist/controls.tsv.
 The same inputs give the same bytes on every run.
 """
 import math
@@ -25,6 +26,17 @@ DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 CELL, PITCH, ORIGIN = 56, 58, 6  # piece size, grid pitch, first cell's corner
 PANEL_X = 244                    # the right-hand panel starts here
 COUNTER_X, COUNTER_Y = 249, 8    # where the game draws its counter
+
+
+def controls():
+    """The actions as (name, handheld control, key), in the order the table gives them."""
+    rows = []
+    with open(os.path.join(ROOT, "dist", "controls.tsv"), encoding="utf-8") as table:
+        for line in table:
+            if line.strip() and not line.startswith("#"):
+                action, handheld, key = line.rstrip("\n").split("\t")[:3]
+                rows.append((action, handheld, key))
+    return rows
 
 
 def font(size, bold=True):
@@ -90,9 +102,14 @@ def make_pieces(picture):
     return pieces
 
 
-def panel_text(draw, y, heading, detail):
+def panel_text(draw, y, heading, handheld, key):
     draw.text((PANEL_X + 6, y), heading, font=font(10), fill=(235, 235, 235))
-    draw.text((PANEL_X + 10, y + 12), detail, font=font(9, bold=False), fill=(170, 190, 220))
+    detail = "%s / %s" % (handheld, key)
+    small = font(9, bold=False)
+    # What does not fit beside the board takes a second line.
+    lines = [detail] if draw.textlength(detail, font=small) <= 318 - PANEL_X - 10 else [handheld + " /", key]
+    for i, line in enumerate(lines):
+        draw.text((PANEL_X + 10, y + 12 + 10 * i), line, font=small, fill=(170, 190, 220))
 
 
 def make_background():
@@ -108,10 +125,8 @@ def make_background():
     draw.rounded_rectangle([PANEL_X + 1, 3, 317, 33], radius=4, fill=(8, 10, 12), outline=(90, 96, 120))
     draw.text((PANEL_X + 20, 37), "MOVES", font=font(10), fill=(120, 200, 120))
     draw.line([(PANEL_X + 4, 54), (314, 54)], fill=(90, 96, 120))
-    legend = [("MOVE", "stick / arrows"), ("SHUFFLE", "A / a"), ("RESET", "B / b"),
-              ("HELP", "Y / y"), ("QUIT", "START / Esc")]
-    for i, (heading, detail) in enumerate(legend):
-        panel_text(draw, 60 + i * 35, heading, detail)
+    for i, (action, handheld, key) in enumerate(controls()):
+        panel_text(draw, 60 + i * 35, action.upper(), handheld, key)
     return img
 
 
@@ -134,16 +149,16 @@ def make_title(picture):
     x = 150
     draw.text((x, 16), "handheld", font=font(10), fill=(255, 214, 120))
     draw.text((x + 86, 16), "keyboard", font=font(10), fill=(255, 214, 120))
-    rows = [("move", "stick", "arrows"), ("shuffle", "A", "a"), ("reset", "B", "b"),
-            ("help", "Y", "y"), ("quit", "START", "Esc")]
-    for i, (what, pad, key) in enumerate(rows):
+    for i, (what, pad, key) in enumerate(controls()):
         y = 40 + i * 26
         draw.text((x, y), what, font=font(11), fill=(235, 235, 235))
         draw.text((x, y + 12), pad, font=font(9, bold=False), fill=(170, 190, 220))
         draw.text((x + 86, y + 12), key, font=font(9, bold=False), fill=(170, 190, 220))
     draw.text((150, 176), "Put the pieces back", font=font(10, bold=False), fill=(200, 205, 230))
     draw.text((150, 189), "in order, 1 to 15.", font=font(10, bold=False), fill=(200, 205, 230))
-    banner = "press any button"
+    # The same picture is the title and the help screen: from the title a button
+    # starts a game, from help it goes back to the game that waits behind it.
+    banner = "press any button to play"
     f = font(14)
     box = draw.textbbox((0, 0), banner, font=f)
     draw.text(((320 - (box[2] - box[0])) // 2, 214), banner, font=f, fill=(255, 255, 255))
@@ -218,6 +233,8 @@ def main():
         save_bmp_565(piece, os.path.join(RES, "%02d.bmp" % n))
     save_bmp_565(make_background(), os.path.join(RES, "back.bmp"))
     save_bmp_565(make_title(picture), os.path.join(RES, "about", "back.bmp"))
+    # The desktop window's icon, the size window managers ask for most.
+    make_icon(picture, 32).convert("RGB").save(os.path.join(RES, "icon.bmp"))
     with open(os.path.join(RES, "crystal.ttf"), "wb") as out:
         out.write(segment_font.build())
     return 0
