@@ -1,16 +1,19 @@
 # Shared by scripts/play, scripts/test and scripts/bench: installs what is missing and builds.
 # Sourced, not run; expects $ROOT to be the project's top folder.
 
-# Building and playing.
+# Building and playing, on sdl12-compat for a window twice as large.
 PLAY_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libgtest-dev
-xvfb xdotool imagemagick python3"
+libsdl1.2-compat xvfb xdotool imagemagick python3"
 # Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
 # under emulation, the manual page's checker, valgrind, and the benchmarks'
 # library (the test build keeps them compiling and running).
 # The Debian package: Debian's own build tools, and the checkers the tests run on it.
 DEB_PACKAGES="dpkg-dev debhelper cmake pkgconf libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev git"
-TEST_PACKAGES="$PLAY_PACKAGES libsdl1.2-compat g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
+TEST_PACKAGES="$PLAY_PACKAGES x11-utils g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
 libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils"
+
+# Remaking the assets (scripts/assets): Debian's Python with Pillow, and the DejaVu fonts.
+ASSET_PACKAGES="python3 python3-pil fonts-dejavu-core"
 
 # The browser build: emscripten with its own SDL, and for the browser tests
 # Debian's chromium driven by playwright-core (from npm, with the lockfile).
@@ -28,7 +31,8 @@ install_missing_packages() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # apt's own progress shows: a first run downloads a good deal.
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Extra arguments go to CMake's configure step.
