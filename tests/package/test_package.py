@@ -160,5 +160,49 @@ class DesktopInstall(unittest.TestCase):
             self.assertEqual(game.output(), "tessel: Toolkit::start()\n", "no asset was missing")
 
 
+def controls():
+    """The actions' one set of names: (action, handheld control, key, what it does)."""
+    with open(os.path.join(ROOT, "dist", "controls.tsv"), encoding="utf-8") as table:
+        return [tuple(line.rstrip("\n").split("\t")) for line in table if line.strip() and not line.startswith("#")]
+
+
+def read(*path):
+    with open(os.path.join(ROOT, *path), encoding="utf-8") as text:
+        return text.read()
+
+
+class Names(unittest.TestCase):
+    """Every place that names the game's actions uses the table's names and keys."""
+
+    def test_the_table_names_each_control_once(self):
+        rows = controls()
+        self.assertEqual([row[0] for row in rows], ["move", "shuffle", "reset", "help", "quit"])
+        for column in range(3):
+            self.assertEqual(len({row[column] for row in rows}), len(rows))
+
+    def test_every_place_names_each_action_by_the_table(self):
+        places = {
+            "the README": (read("README.md"), "| {action} | {handheld} | {key} | {what} |"),
+            "the manual page": (read("dist", "tessel.6"), ".B {key}\n{action}: "),
+            "the metainfo": (read("dist", "tessel.metainfo.xml.in"), "<li>{key}: {action}</li>"),
+            "the handheld's readme": (read("dist", "readme-handheld.txt"), "  {handheld:<9}{action}: "),
+        }
+        for place, (text, form) in places.items():
+            for action, handheld, key, what in controls():
+                expected = form.format(action=action, handheld=handheld, key=key, what=what)
+                self.assertIn(expected, text, "%s does not name %s as the table does" % (place, action))
+
+    def test_the_web_pages_hint_and_touch_controls_say_the_same(self):
+        page = read("web", "index.html")
+        hint = re.search(r'<p id="hint">(.*?)</p>', page).group(1)
+        self.assertEqual(hint, " &middot; ".join("%s %s" % (key, action) for action, _, key, _ in controls()))
+        for action, handheld, key, _ in controls():
+            if action == "move":
+                for way in ("up", "down", "left", "right"):
+                    self.assertIn('aria-label="move %s"' % way, page)
+            else:
+                self.assertRegex(page, r"<button[^>]*><b>%s</b>\s*%s</button>" % (handheld, action))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -63,7 +63,6 @@ test('the canvas is centred at twice its size with sharp pixels, no cursor, and 
     });
     assert.deepEqual(style, ['pixelated', 'none']);
     assert.equal(await page.title(), 'tessel');
-    assert.match(await page.locator('#hint').innerText(), /Arrow keys.*A.*B.*Y.*Esc/);
     assert.equal(await page.locator('link[rel=icon]').getAttribute('href'), 'icon-192.png');
     const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
     assert.equal(manifest.display, 'standalone');
