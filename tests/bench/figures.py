@@ -3,6 +3,8 @@ Markdown report with the ratios the targets are stated in.
 
     /usr/bin/python3 tests/bench/figures.py BENCH_BUILD_DIR GAME_BINARY [RUNS]
 """
+import ctypes
+import glob
 import json
 import os
 import platform
@@ -116,14 +118,139 @@ def bytes_read_from_res():
     return read.get("res/about/back.bmp", 0), sum(read.values())
 
 
+IDLE_SECONDS = 5
+PRESSES = 40
+
+
+class KeySender:
+    """Presses keys through XTest straight from this process, so that the time a
+    key is sent is known to the microsecond (xdotool's own start would blur it)."""
+
+    def __init__(self, display_name):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display_name.encode())
+
+    def press(self, name):
+        """Sends a press and its release; returns when the press left, in CLOCK_MONOTONIC ns."""
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        self.x11.XFlush(self.display)
+        sent = time.monotonic_ns()
+        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.x11.XFlush(self.display)
+        return sent
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def cpu_ns(pid):
+    """The process's time on a processor so far, every thread's, in nanoseconds."""
+    total = 0
+    for task in glob.glob("/proc/%d/task/*/schedstat" % pid):
+        with open(task) as stat:
+            total += int(stat.read().split()[0])
+    return total
+
+
+def flips(log):
+    try:
+        with open(log) as written:
+            return [int(line) for line in written if line.strip()]
+    except FileNotFoundError:
+        return []
+
+
+def at_rest(library):
+    """Idle load on each screen and key-to-frame times, for the game and the bare
+    waiting program, on one SDL 1.2 library: {what: (percent of a core, [ms])}."""
+    env = {"SDL_AUDIODRIVER": "dummy"}
+    if library:
+        env["LD_LIBRARY_PATH"] = library
+    # How to reach each screen, and the keys whose repaints are timed there.
+    bare = os.path.join(BENCH, "bare_wait")
+    cases = [("game, title", GAME, (), (), None), ("game, game screen", GAME, (), ("x",), ("Left", "Right")),
+             ("game, help", GAME, (), ("x", "y"), None), ("bare program", bare, (), (), ("Left",)),
+             ("bare program, the game's subsystems", bare, ("--same-subsystems",), (), ("Left",))]
+    figures = {}
+    with tempfile.TemporaryDirectory() as folder, VirtualDisplay() as display:
+        for what, binary, args, reach, timed in cases:
+            log = os.path.join(folder, what.replace(" ", "_") + ".flips")
+            extra = dict(env, LD_PRELOAD=os.path.join(BENCH, "flip_log.so"), TESSEL_FLIP_LOG=log,
+                         SDL_VIDEO_X11_WMCLASS="tessel")
+            with Game(display, binary, ROOT, args=args, extra_env=extra) as game:
+                game.find_window()
+                sender = KeySender(display.name)
+                time.sleep(1)
+                for key in reach:
+                    sender.press(key)
+                    time.sleep(0.5)
+                time.sleep(1)
+                before = cpu_ns(game.process.pid)
+                time.sleep(IDLE_SECONDS)
+                load = 100.0 * (cpu_ns(game.process.pid) - before) / 1e9 / IDLE_SECONDS
+                delays = []
+                for n in range(PRESSES if timed else 0):
+                    painted = len(flips(log))
+                    sent = sender.press(timed[n % len(timed)])
+                    deadline = time.time() + 2
+                    while len(flips(log)) <= painted and time.time() < deadline:
+                        time.sleep(0.002)
+                    now = flips(log)
+                    if len(now) > painted:
+                        delays.append((now[painted] - sent) / 1e6)
+                    time.sleep(0.03)
+                sender.close()
+                figures[what] = (load, delays)
+    return figures
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(share * (len(ordered) - 1))))]
+
+
+def report_at_rest():
+    compat = next(iter(glob.glob("/usr/lib/*/sdl12-compat")), None)
+    print("## At rest and a key's way to the screen, Xvfb (depth 24)")
+    print()
+    print("Processor time over %d s on a still screen (percent of one core, every thread's, from /proc's schedstat), and %d keys sent"
+          " through XTest, each timed from its sending to the end of the flip that follows it;"
+          " beside `bare_wait`, which only waits in `SDL_WaitEvent` and repaints at each key, with the video"
+          " subsystem alone and with the game's four (timer, audio, video, joystick)." % (IDLE_SECONDS, PRESSES))
+    print()
+    print("| library | program and screen | idle load | key to frame, median | 95th percentile | slowest |")
+    print("|---|---|---|---|---|---|")
+    for label, library in [("classic SDL 1.2", None), ("sdl12-compat", compat)]:
+        if label == "sdl12-compat" and not compat:
+            continue
+        for what, (load, delays) in at_rest(library).items():
+            timing = ("%.1f ms | %.1f ms | %.1f ms" % (statistics.median(delays), percentile(delays, 0.95), max(delays))
+                      if delays else " | | ")
+            print("| %s | %s | %.2f %% | %s |" % (label, what, load, timing))
+    print()
+
+
 def main():
-    print("# figures from one run of scripts/bench")
+    commit = subprocess.run(["git", "-C", ROOT, "describe", "--always", "--dirty"], capture_output=True,
+                            text=True).stdout.strip() or "?"
+    print("Run on %s at commit %s by `scripts/bench`." % (time.strftime("%Y-%m-%d"), commit))
     print()
     cpu = next((line.split(":")[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")), "?")
     system = subprocess.run(["sh", "-c", ". /etc/os-release; echo $PRETTY_NAME"], capture_output=True,
                             text=True).stdout.strip()
     print("Machine: %s, %d cores, %s, Linux %s." % (cpu, os.cpu_count(), system, platform.release()))
     print()
+    report_at_rest()
     times = google_benchmark()
     floor = times["BM_Floor"]
     print("## Repaint on the dummy display (Google Benchmark, median of 15, randomly interleaved)")

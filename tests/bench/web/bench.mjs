@@ -3,6 +3,7 @@
 // navigation to the first frame, idle CPU, a key press to its frame, memory.
 // Prints the figures as Markdown.
 //   node tests/bench/web/bench.mjs BUILD-WEB [RUNS] [IDLE-SECONDS]
+import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -15,6 +16,7 @@ if (!build) {
   process.exit(2);
 }
 const RUNS = Number(runsArg || 9);
+const ROOT_OF_TREE = new URL('../../..', import.meta.url).pathname;
 const IDLE = Number(idleArg || 10);
 const PAGES = {
   tessel: join(build, 'web'),
@@ -127,6 +129,8 @@ for (const [name, folder] of Object.entries(PAGES)) servers[name] = await startS
 const url = (name) => servers[name].url + ENTRY[name];
 try {
   const out = [];
+  const commit = spawnSync('git', ['-C', ROOT_OF_TREE, 'describe', '--always', '--dirty'], {encoding: 'utf8'}).stdout.trim() || '?';
+  out.push(`Run on ${new Date().toISOString().slice(0, 10)} at commit ${commit} by \`scripts/bench --web\`.`, '');
   out.push('### Transfer size of each file', '', '| page | file | raw | gzip -9 |', '|---|---|---|---|');
   for (const name of ['tessel', 'minimal']) {
     let raw = 0;
