@@ -221,7 +221,7 @@ def percentile(values, share):
 
 def report_at_rest():
     compat = next(iter(glob.glob("/usr/lib/*/sdl12-compat")), None)
-    print("## At rest and a key's way to the screen, Xvfb (depth 24)")
+    print("### At rest and a key's way to the screen, Xvfb (depth 24)")
     print()
     print("Processor time over %d s on a still screen (percent of one core, every thread's, from /proc's schedstat), and %d keys sent"
           " through XTest, each timed from its sending to the end of the flip that follows it;"
@@ -253,7 +253,7 @@ def main():
     report_at_rest()
     times = google_benchmark()
     floor = times["BM_Floor"]
-    print("## Repaint on the dummy display (Google Benchmark, median of 15, randomly interleaved)")
+    print("### Repaint on the dummy display (Google Benchmark, median of 15, randomly interleaved)")
     print()
     print("| what | time | ratio |")
     print("|---|---|---|")
@@ -266,7 +266,7 @@ def main():
         print("| %s | %.2f µs | %s |" % (label, times[name] / 1000, ratio))
     print()
     repaint, floor_ir, text_ir = instructions("repaint"), instructions("floor"), instructions("text")
-    print("## Instructions and allocations (valgrind, repeatable)")
+    print("### Instructions and allocations (valgrind, repeatable)")
     print()
     print("| what | instructions | heap allocations |")
     print("|---|---|---|")
@@ -277,7 +277,7 @@ def main():
     print("| one flip, Xvfb at depth 16 | %d | |" % flip_instructions(16))
     print()
     title_bytes, game_bytes = bytes_read_from_res()
-    print("## Bytes read below res/ (strace, Xvfb)")
+    print("### Bytes read below res/ (strace, Xvfb)")
     print()
     print("| up to | bytes |")
     print("|---|---|")
@@ -294,7 +294,7 @@ def main():
 
 def report_start(label, figures):
     game, bare, same = figures["game"], figures["bare"], figures["same work"]
-    print("## Start to the first frame, %s (median of %d interleaved runs)" % (label, RUNS))
+    print("### Start to the first frame, %s (median of %d interleaved runs)" % (label, RUNS))
     print()
     print("| program | time to first frame | peak resident memory |")
     print("|---|---|---|")
