@@ -1,34 +1,52 @@
-// The page around the game: fits the canvas to the window at a whole scale,
-// shows the handheld's controls on a touch screen, loads the game, and offers
-// another game when one ends.
+// The page around the game: lays it out for the screen it is on (web/layout.js),
+// shows the handheld's controls on a touch screen, turns swipes on the game into
+// the stick, loads the game, and offers another game when one ends.
 (function() {
   'use strict';
   var body = document.body;
+  var root = document.documentElement;
   var canvas = document.getElementById('canvas');
-  var pad = document.getElementById('pad');
   var keyCodes = {ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39, Escape: 27, a: 65, b: 66, y: 89};
   var codes = {ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight',
                Escape: 'Escape', a: 'KeyA', b: 'KeyB', y: 'KeyY'};
 
-  // The largest whole number of device pixels for each of the game's pixels
-  // that fits beside the page's other parts, so every pixel stays sharp.
-  function fit() {
-    var ratio = window.devicePixelRatio || 1;
-    var used = 0;
-    for (var node = body.firstElementChild; node; node = node.nextElementSibling) {
-      if (node === canvas || node.tagName === 'SCRIPT' || node.id === 'over') continue;
-      var style = getComputedStyle(node);
-      if (style.display === 'none') continue;
-      used += node.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
-    }
-    var scale = Math.floor(Math.min((window.innerWidth - 16) * ratio / 320,
-                                    (window.innerHeight - used - 16) * ratio / 240));
-    scale = Math.max(1, scale);
-    // On the root, not on the canvas: the game's SDL clears the canvas's own size.
-    document.documentElement.style.setProperty('--canvas-width', 320 * scale / ratio + 'px');
-    document.documentElement.style.setProperty('--canvas-height', 240 * scale / ratio + 'px');
+  function safeInsets() {
+    var style = getComputedStyle(document.getElementById('safe'));
+    return {top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+            bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0};
   }
+
+  // On the root, not on the canvas: the game's SDL clears the canvas's own size.
+  function place(name, value) {
+    root.style.setProperty('--' + name, value + 'px');
+  }
+
+  function fit() {
+    var touch = body.classList.contains('touch');
+    var at = window.tesselLayout.layout({
+      width: window.innerWidth, height: window.innerHeight, ratio: window.devicePixelRatio || 1, touch: touch,
+      insets: safeInsets(), heading: 28, hint: 21});
+    body.setAttribute('data-layout', at.mode);
+    place('canvas-x', at.canvas.x);
+    place('canvas-y', at.canvas.y);
+    place('canvas-width', at.canvas.width);
+    place('canvas-height', at.canvas.height);
+    if (!touch) {
+      place('heading-y', at.heading.y);
+      place('hint-y', at.hint.y);
+      return;
+    }
+    place('unit', at.unit);
+    place('gap', at.gap);
+    place('button', at.button);
+    place('stick-x', at.stick.x);
+    place('stick-y', at.stick.y);
+    place('buttons-x', at.buttons.x);
+    place('buttons-y', at.buttons.y);
+  }
+  // Turning the device lays the page out again; the game goes on as it was.
   window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
 
   function useTouch() {
     if (body.classList.contains('touch')) return;
@@ -39,29 +57,97 @@
   window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
   fit();
 
+  // A short buzz for a press made with a finger, where the browser has one; never for a mouse.
+  function buzz() {
+    if (navigator.vibrate) navigator.vibrate(12);
+  }
+
   // The on-screen controls are the keys: each press and release is a key's.
   function sendKey(type, key) {
     document.dispatchEvent(new KeyboardEvent(type, {key: key, code: codes[key], keyCode: keyCodes[key],
                                                     which: keyCodes[key], bubbles: true, cancelable: true}));
   }
-  Array.prototype.forEach.call(pad.querySelectorAll('button'), function(button) {
+  Array.prototype.forEach.call(document.querySelectorAll('.pad button[data-key]'), function(button) {
     var key = button.getAttribute('data-key');
     function release() {
       if (!button.classList.contains('pressed')) return;
       button.classList.remove('pressed');
       sendKey('keyup', key);
     }
+    // Each finger holds its own control until it lifts, or leaves the screen.
     button.addEventListener('pointerdown', function(event) {
       event.preventDefault();
       if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
       if (button.classList.contains('pressed')) return;
       button.classList.add('pressed');
+      if (event.pointerType === 'touch') buzz();
       sendKey('keydown', key);
     });
     button.addEventListener('pointerup', release);
     button.addEventListener('pointercancel', release);
     button.addEventListener('lostpointercapture', release);
-    button.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+  });
+  document.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+
+  // Full screen, where the browser allows it.
+  var fullscreen = document.getElementById('fullscreen');
+  if (document.fullscreenEnabled && root.requestFullscreen) {
+    fullscreen.hidden = false;
+    fullscreen.addEventListener('click', function() {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else root.requestFullscreen({navigationUI: 'hide'}).catch(function() {});
+    });
+  }
+
+  // A swipe on the game is the stick: the piece moves the way the finger went.
+  // A touch that barely moves is a tap, the mouse press it always was; one in
+  // between, or aslant, or cut short by the browser, does nothing.
+  var TAP_LIMIT = 10;
+  var SWIPE_LENGTH = 24;
+  var swipe = null;
+  function touchOf(list, id) {
+    for (var i = 0; i < list.length; i++)
+      if (list[i].identifier === id) return list[i];
+    return null;
+  }
+  function mouse(type, x, y) {
+    canvas.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0}));
+  }
+  function onGameTouch(event) {
+    if (event.target !== canvas) return;
+    // The game's SDL would take every touch for a mouse press; the page decides instead.
+    event.stopPropagation();
+    if (event.cancelable) event.preventDefault();
+    if (event.type === 'touchstart') {
+      if (!swipe) {
+        var first = event.changedTouches[0];
+        swipe = {id: first.identifier, x: first.clientX, y: first.clientY};
+      }
+      return;
+    }
+    var touch = swipe && touchOf(event.changedTouches, swipe.id);
+    if (!touch || event.type === 'touchmove') return;
+    var start = swipe;
+    swipe = null;
+    if (event.type === 'touchcancel') return;
+    var dx = touch.clientX - start.x;
+    var dy = touch.clientY - start.y;
+    var length = Math.sqrt(dx * dx + dy * dy);
+    if (length < TAP_LIMIT) {
+      mouse('mousedown', start.x, start.y);
+      mouse('mouseup', start.x, start.y);
+      return;
+    }
+    var key = null;
+    if (length >= SWIPE_LENGTH && Math.abs(dx) >= 2 * Math.abs(dy)) key = dx > 0 ? 'ArrowRight' : 'ArrowLeft';
+    if (length >= SWIPE_LENGTH && Math.abs(dy) >= 2 * Math.abs(dx)) key = dy > 0 ? 'ArrowDown' : 'ArrowUp';
+    if (!key) return;
+    buzz();
+    sendKey('keydown', key);
+    sendKey('keyup', key);
+  }
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
+    window.addEventListener(type, onGameTouch, {capture: true, passive: false});
   });
 
   // The game's keys never scroll the page.

@@ -1,0 +1,138 @@
+// The page on every kind of screen: phones and a tablet held either way, a
+// laptop, a desktop and the extremes. The game's size by the rules, worked
+// out by hand for each screen; every control inside the viewport, none over
+// another or over the game, each big enough for a thumb; nothing scrolls.
+// A screenshot of each layout goes to build-web/layouts/.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import * as web from './support.mjs';
+
+const SHOTS = join(process.env.TESSEL_WEB_BUILD, 'layouts');
+const frames = new web.Frames();
+let browser;
+before(async () => {
+  browser = await web.launch();
+  mkdirSync(SHOTS, {recursive: true});
+});
+after(async () => {
+  await browser.close();
+  frames.remove();
+});
+
+const phone = (width, height, ratio) => ({viewport: {width, height}, deviceScaleFactor: ratio, hasTouch: true, isMobile: true});
+const desk = (width, height) => ({viewport: {width, height}, deviceScaleFactor: 1});
+
+// game: the canvas's width in CSS pixels; whole: whether each game pixel is a
+// whole number of device pixels (the largest such scale reaches 90 % of what fits).
+const SCREENS = [
+  // 320 wide at ×2: the full width is one CSS pixel a game pixel, two device pixels.
+  {name: 'small phone, portrait', context: phone(320, 568, 2), layout: 'portrait', game: 320, whole: true},
+  // Between a 152-pixel stick and a 58-pixel column of buttons, 326 pixels fit: 320 at ×2 is 98 % of that.
+  {name: 'small phone, landscape', context: phone(568, 320, 2), layout: 'landscape', game: 320, whole: true},
+  // The full 412 pixels is 1.2875; three device pixels (1.143) would be 89 %: the size that fits.
+  {name: 'large phone, portrait', context: phone(412, 915, 2.625), layout: 'portrait', game: 412, whole: false},
+  // The full height, 412, is 1.7167; four device pixels (1.524) would be 89 %.
+  {name: 'large phone, landscape', context: phone(915, 412, 2.625), layout: 'landscape', game: 549.33, whole: false},
+  // 768 wide is 2.4; ×2 would be 83 %.
+  {name: 'tablet, portrait', context: phone(768, 1024, 2), layout: 'portrait', game: 768, whole: false},
+  // Between a 228-pixel stick and an 86-pixel column, 678 pixels fit: 2.119; ×2 is 94 %.
+  {name: 'tablet, landscape', context: phone(1024, 768, 2), layout: 'landscape', game: 640, whole: true},
+  // 687 pixels of height beside the heading and the hint: 2.8625; ×2 would be 70 %.
+  {name: 'laptop', context: desk(1366, 768), layout: 'keys', game: 916, whole: false},
+  // 999 pixels of height: 4.1625; ×4 is 96 %.
+  {name: 'desktop', context: desk(1920, 1080), layout: 'keys', game: 1280, whole: true},
+  // The extremes: less than one CSS pixel a game pixel, and a 4K screen (2079 pixels high: ×8 is 92 %).
+  {name: 'narrowest window', context: phone(280, 400, 2), layout: 'portrait', game: 280, whole: false},
+  {name: '4K screen', context: desk(3840, 2160), layout: 'keys', game: 2560, whole: true},
+];
+
+// Every box the player sees, by name, in CSS pixels.
+async function boxes(page) {
+  return page.evaluate(() => {
+    const seen = {};
+    const visible = (element) => getComputedStyle(element).visibility !== 'hidden' &&
+      element.getClientRects().length > 0;
+    for (const element of [document.getElementById('canvas'), ...document.querySelectorAll('.pad button')]) {
+      if (!visible(element)) continue;
+      const r = element.getBoundingClientRect();
+      seen[element.id || element.getAttribute('aria-label') || element.textContent.trim()] =
+        {x: r.x, y: r.y, width: r.width, height: r.height};
+    }
+    return seen;
+  });
+}
+
+const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+// What is wrong with the layout in view, in words; [] when nothing is.
+export function layoutFaults(seen, view, ratio, expected) {
+  const faults = [];
+  const canvas = seen.canvas;
+  const names = Object.keys(seen);
+  for (const name of names) {
+    const b = seen[name];
+    if (b.x < -0.01 || b.y < -0.01 || b.x + b.width > view.width + 0.01 || b.y + b.height > view.height + 0.01)
+      faults.push(`${name} lies outside the viewport: ${JSON.stringify(b)}`);
+    if (name !== 'canvas' && (b.width < 48 || b.height < 48))
+      faults.push(`${name} is ${b.width}×${b.height}, too small for a thumb`);
+  }
+  for (let i = 0; i < names.length; i++)
+    for (let j = i + 1; j < names.length; j++)
+      if (overlap(seen[names[i]], seen[names[j]])) faults.push(`${names[i]} and ${names[j]} overlap`);
+  if (Math.abs(canvas.width - expected.game) > 0.5 || Math.abs(canvas.height - expected.game * 0.75) > 0.5)
+    faults.push(`the game is ${canvas.width}×${canvas.height}, not ${expected.game} wide at 4:3`);
+  const devicePixels = canvas.width / 320 * ratio;
+  if (expected.whole !== (Math.abs(devicePixels - Math.round(devicePixels)) < 1e-6))
+    faults.push(`${devicePixels} device pixels a game pixel, where a whole number was ${expected.whole ? '' : 'not '}due`);
+  const stick = ['move up', 'move down', 'move left', 'move right'].map((n) => seen[n]).filter(Boolean);
+  const buttons = ['Y help', 'A shuffle', 'B reset', 'START quit'].map((n) => seen[n]).filter(Boolean);
+  if (expected.layout === 'keys' && stick.length + buttons.length) faults.push('touch controls without touch');
+  if (expected.layout !== 'keys' && (stick.length !== 4 || buttons.length !== 4)) faults.push('controls missing');
+  if (expected.layout === 'landscape') {
+    if (!stick.every((b) => b.x + b.width <= canvas.x)) faults.push('the stick is not left of the game');
+    if (!buttons.every((b) => b.x >= canvas.x + canvas.width)) faults.push('the buttons are not right of the game');
+  }
+  if (expected.layout === 'portrait' && ![...stick, ...buttons].every((b) => b.y >= canvas.y + canvas.height))
+    faults.push('the controls are not below the game');
+  return faults;
+}
+
+for (const screen of SCREENS) {
+  test(`the page on a ${screen.name}`, {timeout: 90000}, async () => {
+    const opened = await web.openPage(browser, {context: screen.context});
+    try {
+      const {page, server} = opened;
+      await page.goto(server.url);
+      await web.expectFrame(page, frames.title(), 'the title');
+      const view = screen.context.viewport;
+      assert.equal(await page.evaluate(() => document.body.dataset.layout), screen.layout);
+      assert.deepEqual(layoutFaults(await boxes(page), view, screen.context.deviceScaleFactor, screen), []);
+      const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
+      assert.deepEqual(scroll, [view.width, view.height], 'the page scrolls');
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).imageRendering), 'pixelated');
+      await page.screenshot({path: join(SHOTS, `${screen.name.replace(/[ ,]+/g, '-')}.png`)});
+    } finally {
+      await opened.close();
+    }
+  });
+}
+
+test('the rules catch a layout that breaks them', () => {
+  // The checker itself, on boxes made by hand: each fault it must see.
+  const view = {width: 568, height: 320};
+  const expected = {layout: 'landscape', game: 320, whole: true};
+  const button = (x, y) => ({x, y, width: 48, height: 48});
+  const good = {canvas: {x: 171, y: 40, width: 320, height: 240},
+                'move up': button(60, 84), 'move down': button(60, 188), 'move left': button(8, 136), 'move right': button(112, 136),
+                'Y help': button(502, 32), 'A shuffle': button(502, 84), 'B reset': button(502, 136), 'START quit': button(502, 188)};
+  assert.deepEqual(layoutFaults(good, view, 2, expected), []);
+  const faults = (change) => layoutFaults({...good, ...change}, view, 2, expected);
+  assert.match(faults({'START quit': button(540, 300)}).join(), /outside the viewport/);
+  assert.match(faults({'B reset': button(502, 188)}).join(), /overlap/);
+  assert.match(faults({'Y help': {x: 502, y: 32, width: 40, height: 48}}).join(), /too small/);
+  assert.match(faults({canvas: {x: 171, y: 40, width: 256, height: 192}}).join(), /not 320 wide/);
+  assert.match(layoutFaults(good, view, 2, {...expected, game: 320, whole: false}).join(), /whole number was not due/);
+  assert.match(faults({'move left': button(200, 300)}).join(), /stick is not left/);
+});

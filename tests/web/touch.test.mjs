@@ -1,0 +1,194 @@
+// A phone's fingers on the page: swipes on the game, taps, the device turned
+// mid-game, two thumbs at once, touches that go astray, and what a press feels
+// like. Touches go through the browser's own input (the DevTools protocol), as
+// a touch screen's do; every board is read from the canvas against reference frames.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import * as web from './support.mjs';
+
+const frames = new web.Frames();
+const LIMIT = {timeout: 90000};
+const PORTRAIT = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true};
+let browser;
+before(async () => { browser = await web.launch(); });
+after(async () => {
+  await browser.close();
+  frames.remove();
+});
+
+// Every key the page's controls send, and every buzz it asks for.
+const RECORDER = `(() => {
+  window.keyLog = [];
+  for (const type of ['keydown', 'keyup'])
+    window.addEventListener(type, (event) => window.keyLog.push(type.slice(3) + ' ' + event.key), true);
+  window.buzzes = [];
+  navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
+})();`;
+
+// Fingers on the screen, by the browser's own touch input.
+class Fingers {
+  constructor(page) {
+    this.page = page;
+  }
+  async send(type, points) {
+    if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
+    await this.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map(([x, y, id]) => ({x, y, id}))});
+  }
+  // One finger from (x0, y0) to (x1, y1) in a few steps, then lifted (or lost, with cancel).
+  async swipe(x0, y0, x1, y1, {cancel = false} = {}) {
+    await this.send('touchStart', [[x0, y0, 1]]);
+    for (let step = 1; step <= 4; step++)
+      await this.send('touchMove', [[x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4, 1]]);
+    await this.send(cancel ? 'touchCancel' : 'touchEnd', []);
+  }
+}
+
+async function centreOf(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  return [box.x + box.width / 2, box.y + box.height / 2];
+}
+
+async function withPhone(context, body) {
+  const opened = await web.openPage(browser, {context, init: [RECORDER]});
+  try {
+    await opened.page.goto(opened.server.url);
+    await web.expectFrame(opened.page, frames.title(), 'the title');
+    return await body(opened.page, new Fingers(opened.page));
+  } finally {
+    await opened.close();
+  }
+}
+
+// A tap on the game is a mouse press, which starts it from the title.
+async function tapToStart(page, fingers) {
+  const [x, y] = await centreOf(page, '#canvas');
+  await fingers.send('touchStart', [[x, y, 1]]);
+  await fingers.send('touchEnd', []);
+  await web.expectFrame(page, frames.game(), 'the first game frame after a tap');
+}
+
+const SWIPES = {ArrowDown: [0, 1], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowLeft: [-1, 0]};
+
+async function swipeOnGame(page, fingers, key, length = 80) {
+  const [x, y] = await centreOf(page, '#canvas');
+  const [dx, dy] = SWIPES[key];
+  await fingers.swipe(x - dx * length / 2, y - dy * length / 2, x + dx * length / 2, y + dy * length / 2);
+}
+
+test('a swipe on the game moves the piece the way the finger went, each way once', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await tapToStart(page, fingers);
+    // From the solved board every one of these moves a piece: none is against the edge.
+    let board = web.SOLVED;
+    let moves = 0;
+    for (const key of ['ArrowDown', 'ArrowRight', 'ArrowUp', 'ArrowLeft']) {
+      await swipeOnGame(page, fingers, key);
+      board = web.move(board, key);
+      assert.ok(board, `${key} is against the edge`);
+      moves += 1;
+      await web.expectFrame(page, frames.game(board, moves), `the board after a swipe for ${key}`);
+    }
+    const log = await page.evaluate(() => window.keyLog);
+    assert.deepEqual(log, ['down ArrowDown', 'up ArrowDown', 'down ArrowRight', 'up ArrowRight',
+                           'down ArrowUp', 'up ArrowUp', 'down ArrowLeft', 'up ArrowLeft']);
+    assert.equal((await page.evaluate(() => window.buzzes)).length, 4, 'each swipe buzzes once');
+  });
+});
+
+test('turning the device mid-game lays the page out again and keeps the board', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await tapToStart(page, fingers);
+    await swipeOnGame(page, fingers, 'ArrowDown');
+    const board = web.move(web.SOLVED, 'ArrowDown');
+    await web.expectFrame(page, frames.game(board, 1), 'the board before turning');
+    const upright = await page.locator('#canvas').boundingBox();
+    await page.setViewportSize({width: 915, height: 412});
+    await page.waitForFunction(() => document.body.dataset.layout === 'landscape');
+    const turned = await page.locator('#canvas').boundingBox();
+    assert.notDeepEqual(turned, upright);
+    assert.ok(Math.abs(turned.height - 412) < 0.5, `the game takes the height: ${JSON.stringify(turned)}`);
+    await web.expectFrame(page, frames.game(board, 1), 'the same board after turning');
+    await swipeOnGame(page, fingers, 'ArrowRight');
+    await web.expectFrame(page, frames.game(web.move(board, 'ArrowRight'), 2), 'a swipe after turning');
+  });
+});
+
+test('touches that go astray move nothing and leave no control held', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await tapToStart(page, fingers);
+    const [x, y] = await centreOf(page, '#canvas');
+    await fingers.swipe(x, y, x + 60, y + 60);              // aslant
+    await fingers.swipe(x, y, x + 16, y);                   // more than a tap, less than a swipe
+    await fingers.swipe(x, y - 40, x, y + 40, {cancel: true});  // the browser takes the touch away
+    // A swipe that starts on a control is that control's press alone: B puts
+    // the pieces back, and the finger's way over the game moves nothing.
+    await page.keyboard.press('ArrowDown');
+    await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'one move by the keyboard');
+    const [bx, by] = await centreOf(page, '.pad [data-key="b"]');
+    await fingers.swipe(bx, by, x, y);
+    await web.expectFrame(page, frames.game(web.SOLVED, 0), 'the board put back by B');
+    // Nothing is held: the next key gives exactly one move.
+    await page.keyboard.press('ArrowRight');
+    await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowRight'), 1), 'one move after the stray touches');
+    assert.equal(await page.locator('.pad button.pressed').count(), 0);
+    const log = await page.evaluate(() => window.keyLog.filter((entry) => !entry.endsWith('Down') && !entry.endsWith('Right')));
+    assert.deepEqual(log, ['down b', 'up b']);
+  });
+});
+
+test('two thumbs press two controls at once, and each lets go when its finger lifts', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await tapToStart(page, fingers);
+    const left = await centreOf(page, '.pad [data-key="ArrowLeft"]');
+    const up = await centreOf(page, '.pad [data-key="ArrowUp"]');
+    const log = () => page.evaluate(() => window.keyLog.splice(0));
+    await log();
+    await fingers.send('touchStart', [[...left, 1]]);
+    await fingers.send('touchStart', [[...left, 1], [...up, 2]]);
+    assert.deepEqual(await log(), ['down ArrowLeft', 'down ArrowUp']);
+    assert.equal(await page.locator('.pad button.pressed').count(), 2);
+    await fingers.send('touchEnd', [[...left, 1]]);  // the first finger lifts
+    assert.deepEqual(await log(), ['up ArrowLeft']);
+    await fingers.send('touchEnd', []);
+    assert.deepEqual(await log(), ['up ArrowUp']);
+    assert.equal(await page.locator('.pad button.pressed').count(), 0);
+    // Left finds no piece right of the hole; up moves the one below it: nothing else.
+    await web.expectFrame(page, frames.game(web.SOLVED, 0), 'no move for either against the edge');
+  });
+});
+
+test('a press with a finger buzzes briefly, a mouse never; no long press selects or opens a menu', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await page.locator('.pad [data-key="ArrowDown"]').tap();
+    const buzzes = await page.evaluate(() => window.buzzes);
+    assert.equal(buzzes.length, 1);
+    assert.ok(buzzes[0] > 0 && buzzes[0] <= 50, `a buzz of ${buzzes[0]} ms`);
+    const [x, y] = await centreOf(page, '.pad [data-key="ArrowUp"]');
+    await page.mouse.click(x, y);
+    assert.equal((await page.evaluate(() => window.buzzes)).length, 1, 'a mouse press buzzed');
+    const style = await page.evaluate(() => {
+      const s = getComputedStyle(document.body);
+      const menu = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+      document.querySelector('.pad [data-key="a"]').dispatchEvent(menu);
+      return [s.userSelect, s.touchAction, menu.defaultPrevented,
+              document.querySelector('meta[name=viewport]').content];
+    });
+    assert.deepEqual(style.slice(0, 3), ['none', 'none', true]);
+    assert.match(style[3], /user-scalable=no/);
+    assert.match(style[3], /viewport-fit=cover/);
+    void fingers;
+  });
+});
+
+test('the full-screen button puts the page in full screen and back', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page) => {
+    const enabled = await page.evaluate(() => document.fullscreenEnabled);
+    const button = page.locator('#fullscreen');
+    assert.equal(await button.isVisible(), enabled, 'the button shows where the browser allows full screen');
+    if (!enabled) return;
+    await button.tap();
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    await button.tap();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+  });
+});

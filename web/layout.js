@@ -1,0 +1,93 @@
+// Where everything on the page goes, from the window's size alone: the game as
+// large as the screen allows beside its controls, the controls within reach of
+// the thumbs. A plain function of numbers, so the rules can be tried on any
+// screen without one (tests/web/layout.test.mjs).
+(function(exports) {
+  'use strict';
+
+  var GAME_WIDTH = 320;
+  var GAME_HEIGHT = 240;
+  var MARGIN = 8;       // between the page's parts, and from the edges
+  var SMALLEST = 48;    // the least a thumb can hit, in CSS pixels
+
+  // A whole number of device pixels for each game pixel keeps every pixel the
+  // same size; where the largest such scale would waste more than a tenth of
+  // what fits, the size that fits is better, its pixels still drawn sharp.
+  function scaleFor(fit, ratio) {
+    var whole = Math.floor(fit * ratio + 1e-9) / ratio;
+    return whole > 0 && whole >= 0.9 * fit ? whole : fit;
+  }
+
+  function clamp(low, value, high) {
+    return Math.max(low, Math.min(value, high));
+  }
+
+  function game(x, y, width, height, ratio) {
+    var fit = Math.max(0, Math.min(width / GAME_WIDTH, height / GAME_HEIGHT));
+    var scale = scaleFor(fit, ratio);
+    var w = GAME_WIDTH * scale;
+    var h = GAME_HEIGHT * scale;
+    return {x: x + (width - w) / 2, y: y + (height - h) / 2, width: w, height: h, scale: scale, fit: fit};
+  }
+
+  // The controls' sizes: a 3x3 stick, and the buttons with the full-screen
+  // button: in portrait two columns under it, in landscape one column of five.
+  function controlSizes(area, portrait) {
+    var unit = clamp(SMALLEST, Math.round(Math.min(area.width, area.height) / 7), 72);
+    var gap = Math.round(unit / 12);
+    var stick = 3 * unit + 2 * gap;
+    if (!portrait) {
+      var wide = Math.round(1.2 * unit);
+      return {unit: unit, gap: gap, stick: stick, button: wide, width: wide, height: 5 * unit + 4 * gap};
+    }
+    // Wide enough for a letter and its word; narrower where the screen is.
+    var room = (area.width - stick - 3 * MARGIN - gap) / 2;
+    var button = clamp(unit, Math.floor(room), Math.round(1.4 * unit));
+    return {unit: unit, gap: gap, stick: stick, button: button, width: 2 * button + gap, height: stick};
+  }
+
+  // view: width and height (CSS pixels), ratio (device pixels to one CSS pixel),
+  // touch (whether the on-screen controls show), insets {top, right, bottom, left}
+  // (the safe area's), heading and hint (their heights, shown without touch).
+  function layout(view) {
+    var insets = view.insets || {top: 0, right: 0, bottom: 0, left: 0};
+    var area = {x: insets.left, y: insets.top, width: view.width - insets.left - insets.right,
+                height: view.height - insets.top - insets.bottom};
+    var ratio = view.ratio || 1;
+    if (!view.touch) {
+      var heading = view.heading || 0;
+      var hint = view.hint || 0;
+      var room = game(area.x + MARGIN, 0, area.width - 2 * MARGIN,
+                      area.height - heading - hint - 4 * MARGIN, ratio);
+      var block = heading + MARGIN + room.height + MARGIN + hint;
+      var top = area.y + (area.height - block) / 2;
+      room.y = top + heading + MARGIN;
+      return {mode: 'keys', canvas: room, heading: {y: top}, hint: {y: room.y + room.height + MARGIN}};
+    }
+    var portrait = area.height >= area.width;
+    var sizes = controlSizes(area, portrait);
+    var canvas;
+    var stick;
+    var buttons;
+    if (portrait) {
+      // The game over the whole width, the controls along the bottom edge.
+      var padTop = area.y + area.height - MARGIN - sizes.stick;
+      canvas = game(area.x, area.y + MARGIN, area.width, padTop - 2 * MARGIN - area.y, ratio);
+      stick = {x: area.x + MARGIN, y: padTop};
+      buttons = {x: area.x + area.width - MARGIN - sizes.width, y: padTop};
+    } else {
+      // As on the handheld: the stick on the left, the buttons on the right, the game between.
+      var left = area.x + MARGIN + sizes.stick + MARGIN;
+      var right = area.x + area.width - MARGIN - sizes.width - MARGIN;
+      canvas = game(left, area.y, right - left, area.height, ratio);
+      stick = {x: area.x + MARGIN, y: area.y + (area.height - sizes.stick) / 2};
+      buttons = {x: right + MARGIN, y: area.y + (area.height - sizes.height) / 2};
+    }
+    return {mode: portrait ? 'portrait' : 'landscape', canvas: canvas, unit: sizes.unit, gap: sizes.gap,
+            button: sizes.button, stick: {x: stick.x, y: stick.y, width: sizes.stick, height: sizes.stick},
+            buttons: {x: buttons.x, y: buttons.y, width: sizes.width, height: sizes.height}};
+  }
+
+  exports.layout = layout;
+  exports.scaleFor = scaleFor;
+})(typeof module === 'object' ? module.exports : (window.tesselLayout = {}));
