@@ -1,5 +1,5 @@
 # Lays out the web page from web/ and the built game, and packs it as a zip.
-# Run with -DSOURCE=web/ -DGAME=<folder of tessel.js> -DOUT=<build folder> -DVERSION=x.y.z.
+# Run with -DSOURCE=web/ -DGAME=<folder of tessel.js and tessel.data> -DOUT=<build folder> -DVERSION=x.y.z.
 # Everything is made beside its place and moved in at the end, so a failure
 # leaves neither a half-written page nor a half-written zip.
 set(stage ${OUT}/web.new)
@@ -10,9 +10,22 @@ endmacro()
 file(REMOVE_RECURSE ${stage} ${OUT}/tessel-web.zip.new)
 file(MAKE_DIRECTORY ${stage}/tessel)
 file(GLOB page_files ${SOURCE}/*)
-list(FILTER page_files EXCLUDE REGEX "/sw\\.js$")
+# The page's own scripts go inside index.html: the game waits for them, and a
+# request of their own each would hold it back on the way to the first frame.
+set(inlined layout.js page.js)
+list(FILTER page_files EXCLUDE REGEX "/(sw|layout|page)\\.js$")
 file(COPY ${page_files} DESTINATION ${stage}/tessel)
-foreach(built tessel.js tessel.wasm tessel.data)
+file(READ ${SOURCE}/index.html html)
+foreach(script ${inlined})
+  file(READ ${SOURCE}/${script} code)
+  string(FIND "${html}" "<script src=\"${script}\"></script>" at)
+  if(at EQUAL -1)
+    fail("tessel: index.html does not load ${script}")
+  endif()
+  string(REPLACE "<script src=\"${script}\"></script>" "<script>\n${code}</script>" html "${html}")
+endforeach()
+file(WRITE ${stage}/tessel/index.html "${html}")
+foreach(built tessel.js tessel.wasm tessel.data tessel.files.json)
   if(NOT EXISTS ${GAME}/${built})
     fail("tessel: the web build made no ${built}")
   endif()

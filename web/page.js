@@ -163,8 +163,26 @@
     if (body.classList.contains('over') && (event.key === 'Enter' || event.key === ' ')) playAgain();
   });
 
+  // The game's pictures and font come in one data file, with a listing of where
+  // each lies in it, fetched beside the game itself. Without them the game still
+  // starts, as it does on a desktop whose res/ folder is missing.
+  function fetched(file, as) {
+    return fetch(file).then(function(response) {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      return response[as]();
+    });
+  }
+  var data = Promise.all([fetched('tessel.data', 'arrayBuffer'), fetched('tessel.files.json', 'json')])
+    .then(function(both) {
+      return {bytes: both[0], files: both[1].files};
+    }, function(error) {
+      console.warn('tessel: the data file could not be loaded (' + error.message + ').');
+      return null;
+    });
+
   window.Module = {
     canvas: canvas,
+    tesselData: data,
     print: function(text) { console.log(text); },
     printErr: function(text) { console.warn(text); },
     onGameOver: function() {
@@ -172,21 +190,6 @@
       document.getElementById('again').focus();
     }
   };
-
-  // The game's pictures and font come in one data file. Without it the game
-  // still starts, as it does on a desktop whose res/ folder is missing.
-  fetch('tessel.data').then(function(response) {
-    if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-    return response.arrayBuffer();
-  }).catch(function(error) {
-    console.warn('tessel: the data file could not be loaded (' + error.message + ').');
-    return new ArrayBuffer(0);
-  }).then(function(data) {
-    window.Module.getPreloadedPackage = function() { return data; };
-    var script = document.createElement('script');
-    script.src = 'tessel.js';
-    body.appendChild(script);
-  });
 
   // Offline play, set up once the game has what it needs. Each visit also asks
   // for a new version at once; once installed, it shows from the next visit on.

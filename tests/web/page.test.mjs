@@ -40,11 +40,13 @@ async function expectLine(lines, line) {
   }
 }
 
-async function enterGame(page) {
-  await web.expectFrame(page, frames.title(), 'the title');
+async function enterGameWith(page, references) {
+  await web.expectFrame(page, references.title(), 'the title');
   await page.keyboard.press('x');
-  await web.expectFrame(page, frames.game(), 'the first game frame');
+  await web.expectFrame(page, references.game(), 'the first game frame');
 }
+
+const enterGame = (page) => enterGameWith(page, frames);
 
 async function expectGameOver(page) {
   await page.getByText('The game has ended.').waitFor({state: 'visible', timeout: 10000});
@@ -70,7 +72,8 @@ test('the canvas is centred as large as fits with sharp pixels, no cursor, and k
     assert.equal(manifest.orientation, 'any');
     assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
     // Nothing on the page is addressed from its root, so it works below any path.
-    const html = readFileSync(join(web.PAGE, 'index.html'), 'utf8') + readFileSync(join(web.PAGE, 'page.js'), 'utf8');
+    const html = readFileSync(join(web.PAGE, 'index.html'), 'utf8');
+    assert.match(html, /tesselLayout/, 'the page\'s scripts are inside index.html');
     assert.doesNotMatch(html, /(src|href)="\/|'\/[a-z]/);
 
     await page.evaluate(() => {
@@ -123,17 +126,19 @@ test('on a touch screen the handheld controls play the game, and a tap on the ca
   });
 });
 
-// A gamepad in the browser's standard layout, driven by the test: `connect()`
-// makes it appear and announces it, as the browser does, `press(n)` and `release(n)` work its buttons; each says how
-// often the page had looked at the pad until then.
+// A gamepad in the browser's standard layout, driven by the test, and the only
+// one the browser knows of: `connect()` makes it appear and announces it, as
+// the browser does, `press(n)` and `release(n)` work its buttons (18 of them:
+// one more than the standard 17); each says how often the page had looked at
+// the pad until then.
 const GAMEPAD = `(() => {
   const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
-               axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+               axes: [0, 0, 0, 0], buttons: Array.from({length: 18}, () => ({pressed: false, touched: false, value: 0}))};
   let present = CONNECTED;
   let reads = 0;
   navigator.getGamepads = () => {
     reads += 1;
-    return present ? [pad, null, null, null] : [null, null, null, null];
+    return present ? [pad] : [];
   };
   const set = (n, down) => {
     pad.buttons[n] = {pressed: down, touched: down, value: down ? 1 : 0};
@@ -144,45 +149,68 @@ const GAMEPAD = `(() => {
                     release: (n) => set(n, false), reads: () => reads};
 })();`;
 
-// Until the page has read the pad once more than it had when the pad changed:
-// the game, waiting for input, reads it first thing when it wakes.
-async function padSeen(page, reads) {
-  await page.waitForFunction((before) => window.testPad.reads() > before, reads);
+// Until the page has read the pad more often than it had when the pad changed:
+// the game, waiting for input, reads it first thing when it wakes. Two reads
+// more: the press has been taken and answered, whatever it did.
+async function padSeen(page, reads, more = 1) {
+  await page.waitForFunction(([before, n]) => window.testPad.reads() >= before + n, [reads, more]);
 }
 
 // Held until the game has seen it; the release is seen with the next press
 // (after START there is no game left to see it).
-async function padPress(page, button) {
-  await padSeen(page, await page.evaluate((n) => window.testPad.press(n), button));
+async function padPress(page, button, more = 1) {
+  await padSeen(page, await page.evaluate((n) => window.testPad.press(n), button), more);
   await page.evaluate((n) => window.testPad.release(n), button);
 }
 
-// The standard layout's numbers: 0 bottom (A), 1 right (B), 3 top (Y), 9 start, 13 d-pad down.
+// A button that must do nothing where any button would do something.
+async function expectIgnored(page, button, frame, where) {
+  await padPress(page, button, 2);
+  assert.equal(web.frameDifference(await web.canvasPixels(page), frame), '', `button ${button} did something ${where}`);
+}
+
+// The standard layout's numbers: 12 to 15 the d-pad (up, down, left, right),
+// 0 bottom (A), 1 right (B), 2 left (X), 3 top (Y), 9 start, 8 back (SELECT),
+// 4 to 7 the shoulders and triggers (L and R), 10 and 11 the sticks pressed.
 async function playWithGamepad(page) {
-  await padPress(page, 13);
-  const moved = web.move(web.SOLVED, 'ArrowDown');
-  await web.expectFrame(page, frames.game(moved, 1), 'the board after the d-pad down');
+  let board = web.SOLVED;
+  let moves = 0;
+  for (const [button, key] of [[13, 'ArrowDown'], [15, 'ArrowRight'], [12, 'ArrowUp'], [14, 'ArrowLeft']]) {
+    await padPress(page, button);
+    board = web.move(board, key);
+    moves += 1;
+    await web.expectFrame(page, frames.game(board, moves), `the board after the d-pad's ${key}`);
+  }
   await padPress(page, 0);
-  const shuffled = await web.expectShuffled(page, frames, moved);
-  await padPress(page, 3);
-  await web.expectFrame(page, frames.title(), 'the help picture');
+  await web.expectShuffled(page, frames, board);
   await padPress(page, 1);
-  await web.expectFrame(page, frames.game(shuffled, 0), 'the unchanged game after help');
+  await web.expectFrame(page, frames.game(web.SOLVED, 0), 'the pieces put back by B');
+  // Every other mapped button closes help, as any button does; the browser's
+  // own button and one past the standard layout do nothing.
+  for (const button of [2, 4, 5, 6, 7, 8, 10, 11]) {
+    await padPress(page, 3);
+    await web.expectFrame(page, frames.title(), 'the help picture');
+    await expectIgnored(page, 16, frames.title(), 'on help');
+    await expectIgnored(page, 17, frames.title(), 'on help');
+    await padPress(page, button);
+    await web.expectFrame(page, frames.game(web.SOLVED, 0), `the game again after button ${button}`);
+  }
   await padPress(page, 9);
   await expectGameOver(page);
 }
 
-test('a standard gamepad plays the game by the labels of its buttons', LIMIT, async () => {
+test('a standard gamepad, the only one, plays the game by the labels of its buttons', LIMIT, async () => {
   await withPage({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({page, server}) => {
     await page.goto(server.url);
     await web.expectFrame(page, frames.title(), 'the title');
-    await padPress(page, 2);  // X: any button starts the game
+    await expectIgnored(page, 16, frames.title(), 'on the title');
+    await padPress(page, 4);  // L: any button starts the game
     await web.expectFrame(page, frames.game(), 'the first game frame');
     await playWithGamepad(page);
   });
 });
 
-test('a gamepad connected after the game started plays it too', LIMIT, async () => {
+test('a gamepad connected after the game started, the only one, plays it too', LIMIT, async () => {
   await withPage({init: [GAMEPAD.replace('CONNECTED', 'false')]}, async ({page, server}) => {
     await page.goto(server.url);
     await enterGame(page);
@@ -295,12 +323,12 @@ test('without its data file the page plays as the game does without its assets',
   }
 });
 
-// Where the packed data file holds one file: the game's loader names each with its bounds.
+// Where the packed data file holds one file: its listing names each with its bounds.
 function packedFile(folder, name) {
-  const loader = readFileSync(join(folder, 'tessel.js'), 'utf8');
-  const found = new RegExp(`"filename":\\s*"${name}",\\s*"start":\\s*(\\d+),\\s*"end":\\s*(\\d+)`).exec(loader);
-  assert.ok(found, `tessel.js does not place ${name}`);
-  return {start: Number(found[1]), end: Number(found[2])};
+  const {files} = JSON.parse(readFileSync(join(folder, 'tessel.files.json'), 'utf8'));
+  const found = files.find((file) => file.filename === name);
+  assert.ok(found, `tessel.files.json does not place ${name}`);
+  return {start: found.start, end: found.end};
 }
 
 test('a damaged picture in the data file is missing to the game, which plays on', LIMIT, async () => {
@@ -325,6 +353,31 @@ test('a damaged picture in the data file is missing to the game, which plays on'
       assert.deepEqual(errors, []);
     });
     damaged.remove();
+  } finally {
+    copy.remove();
+    rmSync(assets, {recursive: true, force: true});
+  }
+});
+
+test('a font the browser cannot take is missing to the game, which says so as on a desktop', LIMIT, async () => {
+  const copy = web.copyOfPage();
+  const assets = mkdtempSync(join(tmpdir(), 'tessel-no-font-'));
+  try {
+    const data = readFileSync(join(copy.folder, 'tessel.data'));
+    const {start, end} = packedFile(copy.folder, '/res/crystal.ttf');
+    data.fill(0x5a, start, end);  // not a font any more, the size kept
+    writeFileSync(join(copy.folder, 'tessel.data'), data);
+    cpSync(join(web.ROOT, 'res'), join(assets, 'res'), {recursive: true});
+    rmSync(join(assets, 'res', 'crystal.ttf'));
+    const fontless = new web.Frames(assets);
+    await withPage({folder: copy.folder}, async ({page, server, lines}) => {
+      await page.goto(server.url);
+      await enterGameWith(page, fontless);
+      await expectLine(lines, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
+      assert.deepEqual(web.gameLines(lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
+                                                          'tessel: Toolkit::drawString(): no font.']);
+    });
+    fontless.remove();
   } finally {
     copy.remove();
     rmSync(assets, {recursive: true, force: true});

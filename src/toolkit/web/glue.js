@@ -2,13 +2,85 @@
 // waiting for input without hanging the tab, held keys that do not repeat,
 // the counter's font, and the end of the game.
 
-// The browser decodes the pictures while the data file is unpacked. One it
-// cannot decode is left out, and the game finds it missing, as on a desktop;
-// the stock decoder would hold the game back from starting instead.
+// The pictures come straight from their bytes into canvases: a 16-bit BMP with
+// its channels' masks, the display's own format, as the game's are, needs no
+// round trip through an Image element, which costs a task and a decoder of its
+// own for each picture. Each is drawn only when the game first loads it, so
+// the title waits for its own picture alone. Any other picture goes to the
+// browser's decoder as the data file is unpacked. One that cannot be decoded
+// is left out, and the game finds it missing, as on a desktop; the stock
+// decoder would hold the game back from starting instead.
+
+// Where a 16-bit BMP with its channels' masks keeps its pixels, or null for any other file.
+function tesselBmpLayout(bytes) {
+  if (bytes.length < 54 || bytes[0] !== 0x42 || bytes[1] !== 0x4d) return null;
+  var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  var header = view.getUint32(14, true);
+  var bmp = {offset: view.getUint32(10, true), width: view.getInt32(18, true), height: view.getInt32(22, true)};
+  var compression = view.getUint32(30, true);
+  bmp.topDown = bmp.height < 0;
+  bmp.height = Math.abs(bmp.height);
+  if ((header !== 40 && header !== 108 && header !== 124) || view.getUint16(28, true) !== 16 ||
+      bmp.width <= 0 || bmp.height <= 0 || bmp.width * bmp.height > 16777216) return null;
+  if (compression !== 3 || bytes.length < 66) return null;
+  bmp.masks = [view.getUint32(54, true), view.getUint32(58, true), view.getUint32(62, true)];
+  bmp.stride = Math.ceil(bmp.width / 2) * 4;
+  return bmp.offset + bmp.stride * bmp.height <= bytes.length ? bmp : null;
+}
+
+// A channel's bits spread over 0 to 255 as SDL does, by repeating them: a
+// table from each value the channel can take to its byte.
+function tesselChannel(mask) {
+  var shift = 0;
+  while (mask && !((mask >>> shift) & 1)) shift++;
+  var bits = 0;
+  while ((mask >>> (shift + bits)) & 1) bits++;
+  var table = new Uint8Array(1 << bits);
+  for (var v = 0; bits && v < table.length; v++) {
+    var spread = 0;
+    for (var filled = 0; filled < 8; filled += bits) spread = spread * (1 << bits) + v;
+    table[v] = Math.floor(spread / Math.pow(2, Math.ceil(8 / bits) * bits - 8)) & 255;
+  }
+  return {mask: mask, shift: shift, table: table};
+}
+
+function tesselDrawBmp(bytes, bmp) {
+  var red = tesselChannel(bmp.masks[0] & 0xffff);
+  var green = tesselChannel(bmp.masks[1] & 0xffff);
+  var blue = tesselChannel(bmp.masks[2] & 0xffff);
+  var canvas = document.createElement('canvas');
+  canvas.width = bmp.width;
+  canvas.height = bmp.height;
+  var context = canvas.getContext('2d');
+  var image = context.createImageData(bmp.width, bmp.height);
+  var out = image.data;
+  for (var y = 0; y < bmp.height; y++) {
+    var at = bmp.offset + bmp.stride * (bmp.topDown ? y : bmp.height - 1 - y);
+    for (var x = 0, i = y * bmp.width * 4; x < bmp.width; x++, at += 2, i += 4) {
+      var value = bytes[at] | bytes[at + 1] << 8;
+      out[i] = red.table[(value & red.mask) >>> red.shift];
+      out[i + 1] = green.table[(value & green.mask) >>> green.shift];
+      out[i + 2] = blue.table[(value & blue.mask) >>> blue.shift];
+      out[i + 3] = 255;
+    }
+  }
+  context.putImageData(image, 0, 0);
+  return canvas;
+}
+
 Module.preloadPlugins = Module.preloadPlugins || [];
 Module.preloadPlugins.push({
   canHandle: function(name) { return /\.bmp$/i.test(name); },
   handle: function(bytes, name, onload) {
+    var bmp = tesselBmpLayout(bytes);
+    if (bmp) {
+      var drawn = null;
+      Object.defineProperty(Module.preloadedImages, name, {configurable: true, enumerable: true,
+        get: function() { return drawn || (drawn = tesselDrawBmp(bytes, bmp)); },
+        set: function(value) { drawn = value; }});
+      onload(bytes);
+      return;
+    }
     var url = URL.createObjectURL(new Blob([bytes], {type: 'image/bmp'}));
     var image = new Image();
     image.onload = function() {
@@ -26,6 +98,25 @@ Module.preloadPlugins.push({
     };
     image.src = url;
   }
+});
+
+// The data file, which the page fetches beside the game (Module.tesselData: its
+// bytes and where each file lies in them, or null when it could not be had):
+// each file goes into the game's file system, its picture through the decoders
+// above, before the game starts. Without it the game starts with no assets.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function() {
+  addRunDependency('tessel data');
+  Promise.resolve(Module.tesselData).then(function(data) {
+    (data ? data.files : []).forEach(function(file) {
+      var slash = file.filename.lastIndexOf('/');
+      var folder = file.filename.slice(0, slash) || '/';
+      FS.createPath('/', folder, true, true);
+      FS.createPreloadedFile(folder, file.filename.slice(slash + 1),
+                             new Uint8Array(data.bytes, file.start, file.end - file.start), true, true);
+    });
+    removeRunDependency('tessel data');
+  });
 });
 
 Module.tessel = (function() {

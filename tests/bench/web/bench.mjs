@@ -58,17 +58,33 @@ const FRAME_RECORDER = `(() => {
   requestAnimationFrame(step);
 })();`;
 
-// One cold visit in a fresh context: when the canvas first showed what it settled on.
-async function firstFrame(browser, url) {
+// When the canvas first showed what it settled on, in the page's own time.
+async function settledFrame(page) {
+  await page.waitForTimeout(1500);
+  const log = await page.evaluate(() => window.frameLog);
+  const settled = log[log.length - 1][1];
+  return log.find(([, signature]) => signature === settled)[0];
+}
+
+// A first visit in a fresh context, then a repeat visit in the same one: for
+// the game's page served by its service worker once that has taken over, for
+// the minimal page (which has none) from the browser's cache.
+async function firstFrames(browser, url) {
   const context = await browser.newContext({viewport: {width: 1280, height: 720}});
   await context.addInitScript(FRAME_RECORDER);
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForTimeout(1500);
-  const log = await page.evaluate(() => window.frameLog);
+  const first = await settledFrame(page);
+  await page.evaluate(async () => {
+    if (!('serviceWorker' in navigator) || !(await navigator.serviceWorker.getRegistration())) return;
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, {once: true}));
+  });
+  await page.reload();
+  const repeat = await settledFrame(page);
   await context.close();
-  const settled = log[log.length - 1][1];
-  return log.find(([, signature]) => signature === settled)[0];
+  return {first, repeat};
 }
 
 // The renderer's CPU time while the page sits idle, its resident memory and JS heap.
@@ -144,17 +160,24 @@ try {
   }
 
   const browser = await launch();
-  const times = {tessel: [], minimal: []};
-  for (let run = 0; run < RUNS; run++)
-    for (const name of ['tessel', 'minimal']) times[name].push(await firstFrame(browser, url(name)));
+  const times = {first: {tessel: [], minimal: []}, repeat: {tessel: [], minimal: []}};
+  for (let run = 0; run < RUNS; run++) {
+    for (const name of ['tessel', 'minimal']) {
+      const {first, repeat} = await firstFrames(browser, url(name));
+      times.first[name].push(first);
+      times.repeat[name].push(repeat);
+    }
+  }
   const latency = await keyToFrame(browser, url('tessel'));
   await browser.close();
-  const ratio = median(times.tessel) / median(times.minimal);
-  out.push('', `### Navigation to the first frame (${RUNS} cold visits each, interleaved; to the animation frame)`, '',
-           '| page | median | fastest | slowest |', '|---|---|---|---|');
-  for (const name of ['tessel', 'minimal'])
-    out.push(`| ${name} | ${median(times[name]).toFixed(0)} ms | ${Math.min(...times[name]).toFixed(0)} ms | ${Math.max(...times[name]).toFixed(0)} ms |`);
-  out.push('', `tessel / minimal: ${ratio.toFixed(2)}×`);
+  for (const [visit, label] of [['first', 'first visits, cold'], ['repeat', 'repeat visits, the game from its service worker']]) {
+    const seen = times[visit];
+    out.push('', `### Navigation to the first frame: ${label} (${RUNS} each, interleaved; to the animation frame)`, '',
+             '| page | median | fastest | slowest |', '|---|---|---|---|');
+    for (const name of ['tessel', 'minimal'])
+      out.push(`| ${name} | ${median(seen[name]).toFixed(0)} ms | ${Math.min(...seen[name]).toFixed(0)} ms | ${Math.max(...seen[name]).toFixed(0)} ms |`);
+    out.push('', `tessel / minimal: ${(median(seen.tessel) / median(seen.minimal)).toFixed(2)}×`);
+  }
 
   const idles = {};
   for (const name of ['blank', 'minimal', 'tessel']) idles[name] = await idle(url(name));
