@@ -191,15 +191,16 @@
     }
   };
 
-  // Offline play, set up once the game has what it needs. Each visit also asks
-  // for a new version at once; once installed, it shows from the next visit on.
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').then(function(registration) {
-        return registration.update();
-      }).catch(function(error) {
-        console.warn('tessel: no offline play, or no new version (' + error.message + ').');
-      });
+  // Offline play, set up once the game shows its first frame: the worker's
+  // install fetches every file again, which would only hold that frame back.
+  // Each visit also asks for a new version at once; once installed, it shows
+  // from the next visit on.
+  window.Module.postRun = function() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').then(function(registration) {
+      return registration.update();
+    }).catch(function(error) {
+      console.warn('tessel: no offline play, or no new version (' + error.message + ').');
     });
-  }
+  };
 })();

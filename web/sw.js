@@ -20,7 +20,6 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(event.request, {ignoreSearch: true}))
+  event.respondWith(caches.match(event.request, {cacheName: CACHE, ignoreSearch: true})
     .then((hit) => hit || fetch(event.request)));
 });

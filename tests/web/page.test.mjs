@@ -331,55 +331,47 @@ function packedFile(folder, name) {
   return {start: found.start, end: found.end};
 }
 
-test('a damaged picture in the data file is missing to the game, which plays on', LIMIT, async () => {
+// Runs body with a page whose data file holds one file spoilt (its first `spoil`
+// bytes, or all of them, the size kept), and reference frames composed from the
+// assets without that file, which is what the game must show.
+async function withSpoiltFile(name, spoil, body) {
   const copy = web.copyOfPage();
-  const assets = mkdtempSync(join(tmpdir(), 'tessel-damaged-'));
+  const assets = mkdtempSync(join(tmpdir(), 'tessel-spoilt-'));
+  const references = new web.Frames(assets);
   try {
     const data = readFileSync(join(copy.folder, 'tessel.data'));
-    const {start, end} = packedFile(copy.folder, '/res/about/back.bmp');
-    data.fill(0x5a, start, Math.min(end, start + 64));  // the header gone, the size kept
+    const {start, end} = packedFile(copy.folder, `/${name}`);
+    data.fill(0x5a, start, Math.min(end, start + spoil));
     writeFileSync(join(copy.folder, 'tessel.data'), data);
-    // The reference: the same assets without the title's picture.
     cpSync(join(web.ROOT, 'res'), join(assets, 'res'), {recursive: true});
-    rmSync(join(assets, 'res', 'about', 'back.bmp'));
-    const damaged = new web.Frames(assets);
-    await withPage({folder: copy.folder}, async ({page, server, lines, errors}) => {
-      await page.goto(server.url);
-      await expectLine(lines, 'tessel: ModuleAbout::setup(): No background file.');
-      await web.expectFrame(page, damaged.title(), 'a black title');
-      await page.keyboard.press('x');
-      await web.expectFrame(page, damaged.game(), 'the first game frame');
-      assert.deepEqual(web.gameLines(lines), [web.START_LINE, 'tessel: ModuleAbout::setup(): No background file.']);
-      assert.deepEqual(errors, []);
-    });
-    damaged.remove();
+    rmSync(join(assets, name));
+    await withPage({folder: copy.folder}, (opened) => body(opened, references));
   } finally {
+    references.remove();
     copy.remove();
     rmSync(assets, {recursive: true, force: true});
   }
+}
+
+test('a damaged picture in the data file is missing to the game, which plays on', LIMIT, async () => {
+  // The header gone: the title's picture cannot be decoded.
+  await withSpoiltFile('res/about/back.bmp', 64, async ({page, server, lines, errors}, damaged) => {
+    await page.goto(server.url);
+    await expectLine(lines, 'tessel: ModuleAbout::setup(): No background file.');
+    await web.expectFrame(page, damaged.title(), 'a black title');
+    await page.keyboard.press('x');
+    await web.expectFrame(page, damaged.game(), 'the first game frame');
+    assert.deepEqual(web.gameLines(lines), [web.START_LINE, 'tessel: ModuleAbout::setup(): No background file.']);
+    assert.deepEqual(errors, []);
+  });
 });
 
 test('a font the browser cannot take is missing to the game, which says so as on a desktop', LIMIT, async () => {
-  const copy = web.copyOfPage();
-  const assets = mkdtempSync(join(tmpdir(), 'tessel-no-font-'));
-  try {
-    const data = readFileSync(join(copy.folder, 'tessel.data'));
-    const {start, end} = packedFile(copy.folder, '/res/crystal.ttf');
-    data.fill(0x5a, start, end);  // not a font any more, the size kept
-    writeFileSync(join(copy.folder, 'tessel.data'), data);
-    cpSync(join(web.ROOT, 'res'), join(assets, 'res'), {recursive: true});
-    rmSync(join(assets, 'res', 'crystal.ttf'));
-    const fontless = new web.Frames(assets);
-    await withPage({folder: copy.folder}, async ({page, server, lines}) => {
-      await page.goto(server.url);
-      await enterGameWith(page, fontless);
-      await expectLine(lines, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
-      assert.deepEqual(web.gameLines(lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
-                                                          'tessel: Toolkit::drawString(): no font.']);
-    });
-    fontless.remove();
-  } finally {
-    copy.remove();
-    rmSync(assets, {recursive: true, force: true});
-  }
+  await withSpoiltFile('res/crystal.ttf', Infinity, async ({page, server, lines}, fontless) => {
+    await page.goto(server.url);
+    await enterGameWith(page, fontless);
+    await expectLine(lines, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
+    assert.deepEqual(web.gameLines(lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
+                                                        'tessel: Toolkit::drawString(): no font.']);
+  });
 });

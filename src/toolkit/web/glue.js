@@ -112,8 +112,10 @@ Module.preRun.push(function() {
       var slash = file.filename.lastIndexOf('/');
       var folder = file.filename.slice(0, slash) || '/';
       FS.createPath('/', folder, true, true);
+      // The file system keeps the bytes where they are, in the fetched buffer.
       FS.createPreloadedFile(folder, file.filename.slice(slash + 1),
-                             new Uint8Array(data.bytes, file.start, file.end - file.start), true, true);
+                             new Uint8Array(data.bytes, file.start, file.end - file.start), true, true,
+                             undefined, undefined, false, true);
     });
     removeRunDependency('tessel data');
   });

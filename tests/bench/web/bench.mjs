@@ -15,7 +15,7 @@ if (!build) {
   console.error('usage: node tests/bench/web/bench.mjs BUILD-WEB [RUNS] [IDLE-SECONDS]');
   process.exit(2);
 }
-const RUNS = Number(runsArg || 9);
+const RUNS = Number(runsArg || 15);
 const ROOT_OF_TREE = new URL('../../..', import.meta.url).pathname;
 const IDLE = Number(idleArg || 10);
 const PAGES = {
