@@ -6,6 +6,11 @@ const FILES = [
 @TESSEL_WEB_FILES@];
 
 self.addEventListener('install', (event) => {
+  // Where the browser can, it answers from this version's cache without waking
+  // the worker at all, which would hold every request of a visit back.
+  if (event.addRoutes)
+    event.waitUntil(Promise.resolve(event.addRoutes({condition: {urlPattern: new URLPattern({})}, source: {cacheName: CACHE}}))
+      .catch(() => {}));
   // Past the browser's own cache, so that a new version never stores old files.
   const requests = FILES.map((file) => new Request(file, {cache: 'reload'}));
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
