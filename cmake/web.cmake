@@ -21,7 +21,9 @@ find_program(TESSEL_FILE_PACKAGER file_packager PATHS ${EMSCRIPTEN_ROOT_PATH}/to
 set(TESSEL_WEB_DATA ${CMAKE_BINARY_DIR})
 add_custom_command(
   OUTPUT ${TESSEL_WEB_DATA}/tessel.data ${TESSEL_WEB_DATA}/tessel.files.json
+  # The desktop window's icon has no window here: the page has its own.
   COMMAND ${TESSEL_FILE_PACKAGER} ${TESSEL_WEB_DATA}/tessel.data --preload ${PROJECT_SOURCE_DIR}/res@res
+          --exclude ${PROJECT_SOURCE_DIR}/res/icon.bmp
           --js-output=${TESSEL_WEB_DATA}/data-loader.js --separate-metadata
   COMMAND ${CMAKE_COMMAND} -E rename ${TESSEL_WEB_DATA}/data-loader.js.metadata ${TESSEL_WEB_DATA}/tessel.files.json
   COMMAND ${CMAKE_COMMAND} -E remove ${TESSEL_WEB_DATA}/data-loader.js

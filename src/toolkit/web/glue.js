@@ -29,7 +29,7 @@ function tesselBmpLayout(bytes) {
 }
 
 // A channel's bits spread over 0 to 255 as SDL does, by repeating them: a
-// table from each value the channel can take to its byte.
+// table from each value the channel can take to its byte, and where it sits.
 function tesselChannel(mask) {
   var shift = 0;
   while (mask && !((mask >>> shift) & 1)) shift++;
@@ -44,25 +44,34 @@ function tesselChannel(mask) {
   return {mask: mask, shift: shift, table: table};
 }
 
+// Every 16-bit pixel value as the RGBA word the canvas keeps, made once for each set of masks.
+var tesselColours = {};
+function tesselColourTable(masks) {
+  var key = masks.join(',');
+  if (tesselColours[key]) return tesselColours[key];
+  var r = tesselChannel(masks[0] & 0xffff);
+  var g = tesselChannel(masks[1] & 0xffff);
+  var b = tesselChannel(masks[2] & 0xffff);
+  var table = new Uint32Array(65536);
+  for (var value = 0; value < 65536; value++)
+    table[value] = (r.table[(value & r.mask) >>> r.shift] | g.table[(value & g.mask) >>> g.shift] << 8 |
+                    b.table[(value & b.mask) >>> b.shift] << 16 | 0xff000000) >>> 0;
+  return (tesselColours[key] = table);
+}
+
 function tesselDrawBmp(bytes, bmp) {
-  var red = tesselChannel(bmp.masks[0] & 0xffff);
-  var green = tesselChannel(bmp.masks[1] & 0xffff);
-  var blue = tesselChannel(bmp.masks[2] & 0xffff);
+  var colours = tesselColourTable(bmp.masks);
   var canvas = document.createElement('canvas');
   canvas.width = bmp.width;
   canvas.height = bmp.height;
   var context = canvas.getContext('2d');
   var image = context.createImageData(bmp.width, bmp.height);
-  var out = image.data;
+  // The RGBA bytes of a pixel read as one little-endian word, as emscripten's own code takes them.
+  var out = new Uint32Array(image.data.buffer);
   for (var y = 0; y < bmp.height; y++) {
     var at = bmp.offset + bmp.stride * (bmp.topDown ? y : bmp.height - 1 - y);
-    for (var x = 0, i = y * bmp.width * 4; x < bmp.width; x++, at += 2, i += 4) {
-      var value = bytes[at] | bytes[at + 1] << 8;
-      out[i] = red.table[(value & red.mask) >>> red.shift];
-      out[i + 1] = green.table[(value & green.mask) >>> green.shift];
-      out[i + 2] = blue.table[(value & blue.mask) >>> blue.shift];
-      out[i + 3] = 255;
-    }
+    for (var x = 0, i = y * bmp.width; x < bmp.width; x++, at += 2, i++)
+      out[i] = colours[bytes[at] | bytes[at + 1] << 8];
   }
   context.putImageData(image, 0, 0);
   return canvas;
