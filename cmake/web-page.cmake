@@ -13,7 +13,9 @@ file(GLOB page_files ${SOURCE}/*)
 # The page's own scripts go inside index.html: the game waits for them, and a
 # request of their own each would hold it back on the way to the first frame.
 set(inlined layout.js page.js)
-list(FILTER page_files EXCLUDE REGEX "/(sw|layout|page)\\.js$")
+foreach(left_out sw.js ${inlined})
+  list(FILTER page_files EXCLUDE REGEX "/${left_out}$")
+endforeach()
 file(COPY ${page_files} DESTINATION ${stage}/tessel)
 file(READ ${SOURCE}/index.html html)
 foreach(script ${inlined})

@@ -30,14 +30,13 @@ add_custom_command(
   DEPENDS ${TESSEL_RES}
   COMMENT "Packing the assets in tessel.data"
   VERBATIM)
-add_custom_target(web-data DEPENDS ${TESSEL_WEB_DATA}/tessel.data ${TESSEL_WEB_DATA}/tessel.files.json)
 
 file(GLOB TESSEL_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/web/index.html ${CMAKE_BINARY_DIR}/tessel-web.zip
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/web -DGAME=$<TARGET_FILE_DIR:tessel>
           -DOUT=${CMAKE_BINARY_DIR} -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
-  DEPENDS tessel web-data ${TESSEL_WEB_DATA}/tessel.data ${TESSEL_WEB_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
+  DEPENDS tessel ${TESSEL_WEB_DATA}/tessel.data ${TESSEL_WEB_DATA}/tessel.files.json ${TESSEL_WEB_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
   COMMENT "Laying out the web page and packing tessel-web.zip"
   VERBATIM)
 add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/web/index.html ${CMAKE_BINARY_DIR}/tessel-web.zip)

@@ -18,6 +18,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 import segment_font
+from controls import controls
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 RES = os.path.join(ROOT, "res")
@@ -26,17 +27,6 @@ DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 CELL, PITCH, ORIGIN = 56, 58, 6  # piece size, grid pitch, first cell's corner
 PANEL_X = 244                    # the right-hand panel starts here
 COUNTER_X, COUNTER_Y = 249, 8    # where the game draws its counter
-
-
-def controls():
-    """The actions as (name, handheld control, key), in the order the table gives them."""
-    rows = []
-    with open(os.path.join(ROOT, "dist", "controls.tsv"), encoding="utf-8") as table:
-        for line in table:
-            if line.strip() and not line.startswith("#"):
-                action, handheld, key = line.rstrip("\n").split("\t")[:3]
-                rows.append((action, handheld, key))
-    return rows
 
 
 def font(size, bold=True):
@@ -125,7 +115,7 @@ def make_background():
     draw.rounded_rectangle([PANEL_X + 1, 3, 317, 33], radius=4, fill=(8, 10, 12), outline=(90, 96, 120))
     draw.text((PANEL_X + 20, 37), "MOVES", font=font(10), fill=(120, 200, 120))
     draw.line([(PANEL_X + 4, 54), (314, 54)], fill=(90, 96, 120))
-    for i, (action, handheld, key) in enumerate(controls()):
+    for i, (action, handheld, key, _) in enumerate(controls()):
         panel_text(draw, 60 + i * 35, action.upper(), handheld, key)
     return img
 
@@ -149,7 +139,7 @@ def make_title(picture):
     x = 150
     draw.text((x, 16), "handheld", font=font(10), fill=(255, 214, 120))
     draw.text((x + 86, 16), "keyboard", font=font(10), fill=(255, 214, 120))
-    for i, (what, pad, key) in enumerate(controls()):
+    for i, (what, pad, key, _) in enumerate(controls()):
         y = 40 + i * 26
         draw.text((x, y), what, font=font(11), fill=(235, 235, 235))
         draw.text((x, y + 12), pad, font=font(9, bold=False), fill=(170, 190, 220))

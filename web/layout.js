@@ -1,8 +1,8 @@
 // Where everything on the page goes, from the window's size alone: the game as
 // large as the screen allows beside its controls, the controls within reach of
-// the thumbs. A plain function of numbers, so the rules can be tried on any
-// screen without one (tests/web/layout.test.mjs).
-(function(exports) {
+// the thumbs. A plain function of the window's numbers; tests/web/layout.test.mjs
+// tries it on many screens.
+(function() {
   'use strict';
 
   var GAME_WIDTH = 320;
@@ -27,7 +27,7 @@
     var scale = scaleFor(fit, ratio);
     var w = GAME_WIDTH * scale;
     var h = GAME_HEIGHT * scale;
-    return {x: x + (width - w) / 2, y: y + (height - h) / 2, width: w, height: h, scale: scale, fit: fit};
+    return {x: x + (width - w) / 2, y: y + (height - h) / 2, width: w, height: h};
   }
 
   // The controls' sizes: a 3x3 stick, and the buttons with the full-screen
@@ -84,10 +84,8 @@
       buttons = {x: right + MARGIN, y: area.y + (area.height - sizes.height) / 2};
     }
     return {mode: portrait ? 'portrait' : 'landscape', canvas: canvas, unit: sizes.unit, gap: sizes.gap,
-            button: sizes.button, stick: {x: stick.x, y: stick.y, width: sizes.stick, height: sizes.stick},
-            buttons: {x: buttons.x, y: buttons.y, width: sizes.width, height: sizes.height}};
+            button: sizes.button, stick: stick, buttons: buttons};
   }
 
-  exports.layout = layout;
-  exports.scaleFor = scaleFor;
-})(typeof module === 'object' ? module.exports : (window.tesselLayout = {}));
+  window.tesselLayout = {layout: layout};
+})();

@@ -13,6 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
+from controls import controls  # noqa: E402
 from desktop import Game, VirtualDisplay  # noqa: E402
 
 BUILD = os.environ["TESSEL_BUILD_DIR"]
@@ -158,12 +159,6 @@ class DesktopInstall(unittest.TestCase):
             game.keys("Escape")
             self.assertEqual(game.wait_for_exit(), 0)
             self.assertEqual(game.output(), "tessel: Toolkit::start()\n", "no asset was missing")
-
-
-def controls():
-    """The actions' one set of names: (action, handheld control, key, what it does)."""
-    with open(os.path.join(ROOT, "dist", "controls.tsv"), encoding="utf-8") as table:
-        return [tuple(line.rstrip("\n").split("\t")) for line in table if line.strip() and not line.startswith("#")]
 
 
 def read(*path):

@@ -48,13 +48,11 @@ extern "C" int __wrap_SDL_PollEvent(SDL_Event* event)
     return 0;
 }
 
-// The desktop's idle wait: noted, and over at once, since the script is the
-// only input there is. The next poll hands out whatever comes next.
-extern "C" int __wrap_SDL_WaitEvent(SDL_Event* event)
+// The desktop's idle wait, which takes no event: noted, and over at once, since
+// the script is the only input there is. The next poll hands out whatever comes next.
+extern "C" int __wrap_SDL_WaitEvent(SDL_Event*)
 {
     ++idleWaits;
-    if (event)
-        return __wrap_SDL_PollEvent(event);
     return 1;
 }
 

@@ -101,9 +101,7 @@ export function layoutFaults(seen, view, ratio, expected) {
 
 for (const screen of SCREENS) {
   test(`the page on a ${screen.name}`, {timeout: 90000}, async () => {
-    const opened = await web.openPage(browser, {context: screen.context});
-    try {
-      const {page, server} = opened;
+    await web.withPage(browser, {context: screen.context}, async ({page, server}) => {
       await page.goto(server.url);
       await web.expectFrame(page, frames.title(), 'the title');
       const view = screen.context.viewport;
@@ -113,9 +111,7 @@ for (const screen of SCREENS) {
       assert.deepEqual(scroll, [view.width, view.height], 'the page scrolls');
       assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).imageRendering), 'pixelated');
       await page.screenshot({path: join(SHOTS, `${screen.name.replace(/[ ,]+/g, '-')}.png`)});
-    } finally {
-      await opened.close();
-    }
+    });
   });
 }
 

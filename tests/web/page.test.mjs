@@ -19,15 +19,7 @@ after(async () => {
   frames.remove();
 });
 
-// Runs body with a fresh page; the page is closed whatever happens.
-async function withPage(options, body) {
-  const opened = await web.openPage(browser, options);
-  try {
-    return await body(opened);
-  } finally {
-    await opened.close();
-  }
-}
+const withPage = (options, body) => web.withPage(browser, options, body);
 
 
 // A black screen looks the same before the game runs and after, so a test that

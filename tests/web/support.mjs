@@ -53,6 +53,16 @@ export async function openPage(browser, {folder = PAGE, context: contextOptions 
   return {page, context, server, lines, errors, close};
 }
 
+// Runs body with a page opened as openPage opens it; the page is closed whatever happens.
+export async function withPage(browser, options, body) {
+  const opened = await openPage(browser, options);
+  try {
+    return await body(opened);
+  } finally {
+    await opened.close();
+  }
+}
+
 // A 24-bit bottom-up BMP as SDL saves it, as RGB bytes cut to 5-6-5 precision.
 function readBmp(path) {
   const file = readFileSync(path);

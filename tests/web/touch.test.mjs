@@ -49,14 +49,11 @@ async function centreOf(page, selector) {
 }
 
 async function withPhone(context, body) {
-  const opened = await web.openPage(browser, {context, init: [RECORDER]});
-  try {
-    await opened.page.goto(opened.server.url);
-    await web.expectFrame(opened.page, frames.title(), 'the title');
-    return await body(opened.page, new Fingers(opened.page));
-  } finally {
-    await opened.close();
-  }
+  return web.withPage(browser, {context, init: [RECORDER]}, async ({page, server}) => {
+    await page.goto(server.url);
+    await web.expectFrame(page, frames.title(), 'the title');
+    return body(page, new Fingers(page));
+  });
 }
 
 // A tap on the game is a mouse press, which starts it from the title.
