@@ -69,6 +69,20 @@ TEST(DesktopStart, NoSoundDriverIsOpenedWhateverTheEnvironmentNames)
     }
 }
 
+// sdl12-compat reads the variables as SDL starts: a pad by its layout, whatever
+// the environment says, and sharp pixels unless the player chose otherwise.
+TEST(DesktopStart, APadIsReadByItsLayoutAndPixelsStaySharp)
+{
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
+    unsetenv("SDL12COMPAT_SCALE_METHOD");
+    platformBeforeInit();
+    EXPECT_STREQ(getenv("SDL12COMPAT_USE_GAME_CONTROLLERS"), "1");
+    EXPECT_STREQ(getenv("SDL12COMPAT_SCALE_METHOD"), "nearest");
+    setenv("SDL12COMPAT_SCALE_METHOD", "linear", 1);
+    platformBeforeInit();
+    EXPECT_STREQ(getenv("SDL12COMPAT_SCALE_METHOD"), "linear");
+}
+
 TEST(DesktopStart, TheWindowIsNamedTessel)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

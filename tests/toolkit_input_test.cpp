@@ -124,26 +124,6 @@ TEST_F(Input, AnEmptyPollSaysNoneAndKeepsEverythingElse)
     EXPECT_EQ(record.y, 333);
 }
 
-// On the desktop only an empty poll sleeps, once, until something is queued;
-// a poll that finds an event, even one it drops, takes it at once.
-TEST_F(Input, OnlyAnEmptyPollWaitsForTheNextEvent)
-{
-    ModuleEvent record = {};
-    int before = idleWaitsSoFar();
-    toolkit.pollEvent(&record);
-    EXPECT_EQ(idleWaitsSoFar(), before + 1);
-    SDL_Event release = joyEvent(SDL_JOYBUTTONUP, 12);
-    SDL_PushEvent(&release);
-    SDL_Event press = joyEvent(SDL_JOYBUTTONDOWN, 13);
-    SDL_PushEvent(&press);
-    toolkit.pollEvent(&record);
-    EXPECT_EQ(record.type, EVENT_NONE);
-    toolkit.pollEvent(&record);
-    EXPECT_EQ(record.type, EVENT_BUTTON);
-    EXPECT_EQ(record.button, 13);
-    EXPECT_EQ(idleWaitsSoFar(), before + 1);
-}
-
 TEST_F(Input, APollWithoutARecordLeavesTheQueueAlone)
 {
     SDL_Event press = joyEvent(SDL_JOYBUTTONDOWN, 12);

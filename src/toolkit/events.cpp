@@ -21,6 +21,15 @@ static int32_t buttonForKey(SDLKey key)
     }
 }
 
+// A press of a handheld control, where the input stands for one.
+static void pressed(ModuleEvent* event, int32_t button)
+{
+    if (button < 0)
+        return;
+    event->type = EVENT_BUTTON;
+    event->button = button;
+}
+
 void Toolkit::flushEvents()
 {
     SDL_Event scratch;
@@ -39,28 +48,22 @@ int Toolkit::pollEvent(ModuleEvent* event)
         return 1;
     }
     switch (raw.type) {
-    case SDL_KEYDOWN: {
-        int32_t button = buttonForKey(raw.key.keysym.sym);
-        if (button >= 0) {
-            event->type = EVENT_BUTTON;
-            event->button = button;
-        }
+    case SDL_KEYDOWN:
+        pressed(event, buttonForKey(raw.key.keysym.sym));
         break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         event->type = raw.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSE_DOWN : EVENT_MOUSE_UP;
         event->x = raw.button.x;
         event->y = raw.button.y;
         break;
-    case SDL_JOYBUTTONDOWN: {
-        int32_t button = platformJoystickButton(raw.jbutton.button);
-        if (button >= 0) {
-            event->type = EVENT_BUTTON;
-            event->button = button;
-        }
+    case SDL_JOYBUTTONDOWN:
+        pressed(event, platformJoystickButton(raw.jbutton.button));
         break;
-    }
+    case SDL_JOYAXISMOTION:
+        // A gamepad's stick pushed far enough is a press of the handheld's stick.
+        pressed(event, platformJoystickAxis(raw.jaxis.axis, raw.jaxis.value));
+        break;
     default:
         // Releases, the window system's quit request and the rest are dropped:
         // the game ends only through START.

@@ -1,5 +1,6 @@
-// What differs between the platforms the game runs on: the handheld and the
-// desktop (SDL 1.2 on Linux) share most of one file, the browser has its own.
+// What differs between the platforms the game runs on: the handheld, the
+// desktop and today's handhelds (SDL 1.2 on Linux) share most of one file,
+// the browser has its own.
 #ifndef TESSEL_PLATFORM_H
 #define TESSEL_PLATFORM_H
 
@@ -10,6 +11,8 @@
 void platformBeforeInit();
 // Before the display opens: the window's name and icon, where there is a window.
 void platformBeforeDisplay();
+// What the display asks for beside the 320x240 16-bit double-buffered surface.
+Uint32 platformDisplayFlags();
 // Mouse motion is never wanted: where SDL can, it drops it before queueing.
 void platformIgnoreMouseMotion();
 // The poll found nothing. The handheld's loop spins on, as its one program owns
@@ -18,6 +21,8 @@ void platformIgnoreMouseMotion();
 void platformIdle();
 // A joystick button's index as a handheld button code, or -1 for none.
 int32_t platformJoystickButton(Uint8 index);
+// A joystick axis's motion as a handheld button code (a push of the stick), or -1.
+int32_t platformJoystickAxis(Uint8 axis, Sint16 value);
 // Whether the font file can be used at all, before SDL_ttf is asked to open it.
 bool platformFontUsable(const char* path);
 // The game is over: hand the machine back to whatever started the game.

@@ -1,32 +1,23 @@
-// The desktop: a window among others, on a machine the game shares.
+// The desktop: any gamepad, read by where its buttons sit, as the browser reads one.
 #include "toolkit/platform.h"
+#include "toolkit/platform_window.h"
+#include "toolkit/toolkit.h"
 
-#include <SDL_image.h>
-#include <stdlib.h>
-
-void platformBeforeInit()
+Uint32 platformDisplayFlags()
 {
-    // The game makes no sound: without this, SDL opens a sound driver anyway,
-    // and where there is no sound device ALSA fills the console with errors.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A window among others.
+    return 0;
 }
 
-void platformBeforeDisplay()
+// Face buttons by position: bottom A, right B, left X, top Y.
+int32_t controllerButton(Uint8 button)
 {
-    // Without video there is no window, and SDL 1.2 would crash on a window's icon.
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
-    SDL_WM_SetCaption("tessel", "tessel");
-    // The icon is a nicety: without its file the window manager shows its own.
-    SDL_Surface* icon = IMG_Load("res/icon.bmp");
-    if (!icon)
-        return;
-    SDL_WM_SetIcon(icon, NULL);
-    SDL_FreeSurface(icon);
-}
-
-void platformIdle()
-{
-    // Sleeps until something is queued, and leaves it there for the next poll.
-    SDL_WaitEvent(NULL);
+    static const int8_t handheld[CONTROLLER_BUTTONS] = {
+        BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y,
+        BUTTON_SELECT, -1, BUTTON_START,  // back, the pad's own guide button, start
+        18, 18,                           // the sticks pressed: the handheld's stick pressed
+        10, 11,                           // the shoulders: the handheld's L and R
+        BUTTON_UP, BUTTON_DOWN, BUTTON_LEFT, BUTTON_RIGHT
+    };
+    return button < CONTROLLER_BUTTONS ? handheld[button] : -1;
 }

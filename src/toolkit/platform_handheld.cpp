@@ -6,7 +6,24 @@ void platformBeforeInit() {}
 
 void platformBeforeDisplay() {}
 
+Uint32 platformDisplayFlags()
+{
+    return 0;
+}
+
 void platformIdle()
 {
     // The loop spins: the next poll comes at once.
+}
+
+// The handheld's own controls: a button's index is its code.
+int32_t platformJoystickButton(Uint8 index)
+{
+    return index;
+}
+
+int32_t platformJoystickAxis(Uint8, Sint16)
+{
+    // The handheld's stick is buttons; it has no axes.
+    return -1;
 }

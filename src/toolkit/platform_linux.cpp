@@ -1,5 +1,6 @@
-// The handheld and the desktop: SDL 1.2 on Linux, the handheld's controls as
-// joystick 0. Where the two differ, platform_handheld.cpp and platform_desktop.cpp.
+// The handheld, the desktop and today's handhelds: SDL 1.2's interface on Linux.
+// Where they differ, platform_handheld.cpp, platform_window.cpp (the desktop and
+// today's handhelds) with platform_desktop.cpp and platform_port.cpp.
 #include "toolkit/platform.h"
 
 #include <cstdio>
@@ -8,11 +9,6 @@
 void platformIgnoreMouseMotion()
 {
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-}
-
-int32_t platformJoystickButton(Uint8 index)
-{
-    return index;
 }
 
 bool platformFontUsable(const char*)

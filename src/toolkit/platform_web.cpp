@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <emscripten.h>
 
+#include "toolkit/stick.h"
 #include "toolkit/toolkit.h"
 
 // Resolves at the next input; with a gamepad, at the next frame at the latest.
@@ -16,6 +17,12 @@ EM_JS(void, announceGameOver, (), { Module.tessel.gameOver(); })
 void platformBeforeInit() {}
 
 void platformBeforeDisplay() {}
+
+Uint32 platformDisplayFlags()
+{
+    // The page lays the canvas out and scales it.
+    return 0;
+}
 
 void platformIgnoreMouseMotion()
 {
@@ -43,6 +50,11 @@ int32_t platformJoystickButton(Uint8 index)
         -1                            // the browser's own button stays the browser's
     };
     return index < sizeof handheld ? handheld[index] : -1;
+}
+
+int32_t platformJoystickAxis(Uint8 axis, Sint16 value)
+{
+    return stickPush(axis, value);
 }
 
 bool platformFontUsable(const char* path)

@@ -18,7 +18,7 @@ bool Toolkit::start()
     // No SDL_INIT_NOPARACHUTE: SDL's fatal-signal handler stays in place.
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     platformBeforeDisplay();
-    screen = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    screen = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF | platformDisplayFlags());
     if (!screen) {
         puts("tessel: Toolkit::start(): couldn't initialize screen.");
         return false;

@@ -7,7 +7,6 @@
 
 #include "bench/scene.h"
 #include "game/module_game.h"
-#include "support/handheld.h"
 
 namespace {
 
@@ -58,21 +57,21 @@ void BM_EmptyPoll(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyPoll);
 
-// A button from SDL's queue to the flipped frame: push, poll, the handler's move and repaint.
+// A key from SDL's queue to the flipped frame: push, poll, the handler's move and repaint.
 void BM_ButtonToFrame(benchmark::State& state)
 {
     Scene& scene = Scene::get();
     scene.game.resetBoard();
     ModuleEvent event = {};
-    int32_t direction = handheld::LEFT;
+    SDLKey direction = SDLK_LEFT;
     for (auto _ : state) {
         SDL_Event press = {};
-        press.type = SDL_JOYBUTTONDOWN;
-        press.jbutton.button = static_cast<Uint8>(direction);
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = direction;
         SDL_PushEvent(&press);
         toolkit.pollEvent(&event);
         scene.game.onButton(event);
-        direction = direction == handheld::LEFT ? handheld::RIGHT : handheld::LEFT;
+        direction = direction == SDLK_LEFT ? SDLK_RIGHT : SDLK_LEFT;
     }
 }
 BENCHMARK(BM_ButtonToFrame);

@@ -121,8 +121,8 @@ test('on a touch screen the handheld controls play the game, and a tap on the ca
 // A gamepad in the browser's standard layout, driven by the test, and the only
 // one the browser knows of: `connect()` makes it appear and announces it, as
 // the browser does, `press(n)` and `release(n)` work its buttons (18 of them:
-// one more than the standard 17); each says how often the page had looked at
-// the pad until then.
+// one more than the standard 17), `tilt(n, value)` its axes; each says how
+// often the page had looked at the pad until then.
 const GAMEPAD = `(() => {
   const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
                axes: [0, 0, 0, 0], buttons: Array.from({length: 18}, () => ({pressed: false, touched: false, value: 0}))};
@@ -137,8 +137,13 @@ const GAMEPAD = `(() => {
     pad.timestamp += 1;
     return reads;
   };
+  const tilt = (n, value) => {
+    pad.axes[n] = value;
+    pad.timestamp += 1;
+    return reads;
+  };
   window.testPad = {connect: () => { present = true; window.dispatchEvent(new Event('gamepadconnected')); return reads; }, press: (n) => set(n, true),
-                    release: (n) => set(n, false), reads: () => reads};
+                    release: (n) => set(n, false), tilt, reads: () => reads};
 })();`;
 
 // Until the page has read the pad more often than it had when the pad changed:
@@ -199,6 +204,30 @@ test('a standard gamepad, the only one, plays the game by the labels of its butt
     await padPress(page, 4);  // L: any button starts the game
     await web.expectFrame(page, frames.game(), 'the first game frame');
     await playWithGamepad(page);
+  });
+});
+
+test('a gamepad\'s left stick pushed past half its travel moves one piece a push', LIMIT, async () => {
+  await withPage({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({page, server}) => {
+    await page.goto(server.url);
+    await web.expectFrame(page, frames.title(), 'the title');
+    await padPress(page, 0);
+    await web.expectFrame(page, frames.game(), 'the first game frame');
+    // The standard layout's axes 0 and 1 are the left stick's, down and right positive.
+    const tilt = async (axis, value) => padSeen(page, await page.evaluate(([n, v]) => window.testPad.tilt(n, v), [axis, value]), 2);
+    await tilt(1, 0.4);   // less than half the travel
+    await tilt(1, 0.9);   // down
+    await tilt(1, 1);     // held further
+    await tilt(1, 0.3);   // eased off, out of the dead zone
+    await tilt(1, 0.9);   // pushed again without coming back
+    const down = web.move(web.SOLVED, 'ArrowDown');
+    await web.expectFrame(page, frames.game(down, 1), 'one move for the held push');
+    await tilt(1, 0);
+    await tilt(0, 0.9);   // right
+    await tilt(0, 0);
+    await tilt(0, -0.9);  // left
+    await web.expectFrame(page, frames.game(web.move(web.move(down, 'ArrowRight'), 'ArrowLeft'), 3),
+                          'one move for each push after the stick came back');
   });
 });
 
