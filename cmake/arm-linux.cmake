@@ -1,15 +1,24 @@
-# Cross-building tessel for ARM Linux with any GCC cross-compiler and a sysroot
-# that holds SDL 1.2, SDL_image, SDL_ttf (and GoogleTest for the tests):
+# Cross-building tessel for ARM Linux, 32 or 64 bits, with any GCC cross-compiler
+# and a sysroot that holds SDL 1.2, SDL_image, SDL_ttf (and GoogleTest for the tests):
 #   cmake -S . -B build-arm -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux.cmake \
 #         -DTESSEL_CROSS_PREFIX=arm-linux-gnueabi- -DTESSEL_SYSROOT=/path/to/sysroot
-# Where qemu-arm-static is installed, CTest runs the tests under it.
+# (aarch64-linux-gnu- for 64 bits). Where qemu's user mode is installed, CTest runs the tests under it.
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR arm)
 
 set(TESSEL_CROSS_PREFIX "arm-linux-gnueabi-" CACHE STRING "the cross-compiler's prefix, path included where it is not on PATH")
 set(TESSEL_SYSROOT "" CACHE PATH "the target's root folder, with the SDL 1.2 libraries and headers")
 # try_compile projects see these too
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TESSEL_CROSS_PREFIX TESSEL_SYSROOT)
+
+# The prefix names the target: arm-linux-gnueabi, aarch64-linux-gnu.
+get_filename_component(tessel_triple "${TESSEL_CROSS_PREFIX}" NAME)
+string(REGEX REPLACE "-$" "" tessel_triple "${tessel_triple}")
+string(REGEX MATCH "^[^-]+" tessel_machine "${tessel_triple}")
+if(tessel_machine STREQUAL "aarch64")
+  set(CMAKE_SYSTEM_PROCESSOR aarch64)
+else()
+  set(CMAKE_SYSTEM_PROCESSOR arm)
+endif()
 
 set(CMAKE_C_COMPILER "${TESSEL_CROSS_PREFIX}gcc")
 set(CMAKE_CXX_COMPILER "${TESSEL_CROSS_PREFIX}g++")
@@ -19,10 +28,10 @@ if(TESSEL_SYSROOT)
   set(CMAKE_FIND_ROOT_PATH "${TESSEL_SYSROOT}")
   # pkg-config reads the target's .pc files and prefixes their paths with the sysroot
   set(ENV{PKG_CONFIG_SYSROOT_DIR} "${TESSEL_SYSROOT}")
-  set(ENV{PKG_CONFIG_LIBDIR} "${TESSEL_SYSROOT}/usr/lib/arm-linux-gnueabi/pkgconfig:${TESSEL_SYSROOT}/usr/lib/pkgconfig:${TESSEL_SYSROOT}/usr/share/pkgconfig")
-  find_program(TESSEL_QEMU_ARM qemu-arm-static qemu-arm)
-  if(TESSEL_QEMU_ARM)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${TESSEL_QEMU_ARM};-L;${TESSEL_SYSROOT}")
+  set(ENV{PKG_CONFIG_LIBDIR} "${TESSEL_SYSROOT}/usr/lib/${tessel_triple}/pkgconfig:${TESSEL_SYSROOT}/usr/lib/pkgconfig:${TESSEL_SYSROOT}/usr/share/pkgconfig")
+  find_program(TESSEL_QEMU qemu-${CMAKE_SYSTEM_PROCESSOR}-static qemu-${CMAKE_SYSTEM_PROCESSOR})
+  if(TESSEL_QEMU)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${TESSEL_QEMU};-L;${TESSEL_SYSROOT}")
   endif()
 endif()
 

@@ -4,13 +4,26 @@
 # Building and playing, on sdl12-compat for a window twice as large.
 PLAY_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libgtest-dev
 libsdl1.2-compat xvfb xdotool imagemagick python3"
-# Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
-# under emulation, the manual page's checker, valgrind, and the benchmarks'
-# library (the test build keeps them compiling and running).
-# The Debian package: Debian's own build tools, and the checkers the tests run on it.
+# The Debian package: Debian's own build tools.
 DEB_PACKAGES="dpkg-dev debhelper cmake pkgconf libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev git"
+
+# The port for today's handhelds (scripts/port): Debian's aarch64 cross compiler,
+# and an arm64 sysroot of Debian's packages that holds sdl12-compat, SDL_image
+# and SDL_ttf, which the port carries, and SDL2 and GoogleTest for its tests.
+PORT_PACKAGES="cmake make g++-aarch64-linux-gnu binutils imagemagick python3"
+PORT_SYSROOT="libc6-dev libstdc++-12-dev libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libgtest-dev
+libsdl2-2.0-0"
+# A stand-in for a device's root, for running the port under qemu: the C and C++
+# runtimes and SDL2, nothing else; and a window manager, which gives the port the whole screen.
+PORT_DEVICE="libsdl2-2.0-0 libstdc++6"
+PORT_TEST_PACKAGES="$PORT_PACKAGES qemu-user-static xvfb xdotool matchbox-window-manager"
+
+# Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
+# under emulation, the manual page's checker, valgrind, the benchmarks' library
+# (the test build keeps them compiling and running), the checkers the tests run
+# on the Debian package, and the port's build and tests.
 TEST_PACKAGES="$PLAY_PACKAGES x11-utils g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
-libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils"
+libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils $PORT_TEST_PACKAGES"
 
 # Remaking the assets (scripts/assets): Debian's Python with Pillow, and the DejaVu fonts.
 ASSET_PACKAGES="python3 python3-pil fonts-dejavu-core"
@@ -68,4 +81,16 @@ build_web() {
     export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
     emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     cmake --build "$ROOT/build-web" -j "$(nproc)"
+}
+
+# The port in build-port/: the game cross-built in build-port/build against the
+# arm64 sysroot, the port's folder in build-port/ports/tessel and build-port/tessel.zip;
+# extra arguments go to CMake's configure step.
+build_port() {
+    # shellcheck disable=SC2086
+    "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/sysroot" arm64 $PORT_SYSROOT
+    cmake -S "$ROOT" -B "$ROOT/build-port/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-linux.cmake" \
+        -DTESSEL_CROSS_PREFIX=aarch64-linux-gnu- -DTESSEL_SYSROOT="$ROOT/build-port/sysroot" -DTESSEL_PORT=ON \
+        -DTESSEL_PORT_OUT="$ROOT/build-port" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$ROOT/build-port/build" -j "$(nproc)"
 }

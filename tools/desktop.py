@@ -39,17 +39,22 @@ def kill(process):
 
 
 class VirtualDisplay:
-    """An Xvfb of our own on a display number it picks itself."""
+    """An Xvfb of our own on a display number it picks itself. With a window
+    manager, a window that asks for the whole screen gets it, as on a handheld."""
 
-    def __init__(self, depth=24):
+    def __init__(self, depth=24, size="640x480", window_manager=False):
         self.depth = depth
+        self.size = size
+        self.window_manager = window_manager
+        self.manager = None
 
     def __enter__(self):
         read_fd, write_fd = os.pipe()
         self.server = subprocess.Popen(
             # -noreset: SDL 1.2 opens and closes a test connection first, and a server that
             # resets when its last client leaves could refuse the real one that follows.
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "640x480x%d" % self.depth, "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%sx%d" % (self.size, self.depth), "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
@@ -63,9 +68,14 @@ class VirtualDisplay:
             number += chunk
         os.close(read_fd)
         self.name = ":" + number.decode().strip()
+        if self.window_manager:
+            self.manager = subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"],
+                                            env=dict(os.environ, DISPLAY=self.name),
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return self
 
     def __exit__(self, *exc):
+        kill(self.manager)
         kill(self.server)
 
 
@@ -108,6 +118,11 @@ class Game:
                 raise RuntimeError("the game ended before it showed a window")
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "tessel"], env=self.env,
                                    capture_output=True, text=True).stdout.split()
+            if found and self.display.window_manager:
+                # The game has the whole screen: it is looked at and clicked as the screen,
+                # whichever window sdl12-compat shows it in (it may replace its first).
+                self.window = "root"
+                return self.window
             # sdl12-compat may replace its first window at once: take one that stays.
             for window in reversed(found):
                 # Without a window manager, keys reach the window only under the pointer.
@@ -123,7 +138,10 @@ class Game:
         self.xdotool("key", "--delay", str(delay_ms), *names)
 
     def click(self, x, y, button=1):
-        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+        if self.window == "root":
+            self.xdotool("mousemove", str(x), str(y))
+        else:
+            self.xdotool("mousemove", "--window", self.window, str(x), str(y))
         self.xdotool("click", str(button))
 
     def capture(self):
@@ -183,5 +201,8 @@ class Game:
 
     def window_property(self, name):
         """One of the window's properties as xprop prints it."""
-        return subprocess.run(["xprop", "-id", self.window, name], env=self.env, capture_output=True,
+        window = self.window
+        if window == "root":
+            window = self.xdotool("search", "--onlyvisible", "--class", "tessel").split()[-1]
+        return subprocess.run(["xprop", "-id", window, name], env=self.env, capture_output=True,
                               text=True).stdout.strip()

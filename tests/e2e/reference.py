@@ -1,6 +1,7 @@
 """What the end-to-end tests share: the binaries under test, and reference
 frames composed from a folder of assets with plain SDL calls, never by the game."""
 import os
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -12,6 +13,12 @@ import puzzle  # noqa: E402
 from desktop import picture_pixels  # noqa: E402
 
 BINARY = os.environ["TESSEL_BINARY"]
+# A game built for another machine runs under an emulator: its command before the
+# game's, and where the libraries that come with it are.
+WRAPPER = shlex.split(os.environ.get("TESSEL_WRAPPER", ""))
+GAME_ENV = {"LD_LIBRARY_PATH": os.environ["TESSEL_GAME_LIBS"]} if os.environ.get("TESSEL_GAME_LIBS") else {}
+# A game that asks for the whole screen gets it only from a window manager.
+FULL_SCREEN = os.environ.get("TESSEL_FULL_SCREEN") == "1"
 RENDER = os.environ["TESSEL_RENDER"]
 ROOT = os.environ["TESSEL_ROOT"]
 ARTIFACTS = os.environ.get("TESSEL_ARTIFACTS", tempfile.gettempdir())

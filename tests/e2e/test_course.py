@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from reference import ARTIFACTS, BINARY, ROOT, START_LINE, Frames, cell_pixels  # noqa: E402
+from reference import ARTIFACTS, BINARY, FULL_SCREEN, GAME_ENV, ROOT, START_LINE, WRAPPER, Frames, cell_pixels  # noqa: E402
 import puzzle  # noqa: E402
 from desktop import Game, VirtualDisplay  # noqa: E402
 
@@ -26,11 +26,13 @@ def read_board(pixels):
 
 class Course(unittest.TestCase):
     def setUp(self):
-        self.display = VirtualDisplay().__enter__()
+        self.display = VirtualDisplay(window_manager=FULL_SCREEN).__enter__()
         self.addCleanup(self.display.__exit__)
 
     def start(self, **kwargs):
-        game = Game(self.display, BINARY, kwargs.pop("workdir", ROOT), **kwargs)
+        wrapper = list(kwargs.pop("wrapper", ())) + WRAPPER
+        extra_env = dict(GAME_ENV, **kwargs.pop("extra_env", {}))
+        game = Game(self.display, BINARY, kwargs.pop("workdir", ROOT), wrapper=wrapper, extra_env=extra_env, **kwargs)
         self.addCleanup(game.__exit__)
         game.find_window()
         return game
@@ -163,15 +165,15 @@ class Course(unittest.TestCase):
 
     def test_a_failed_start_still_hands_the_handheld_back_to_its_menu(self):
         wrapper, menu_env, record = self.with_a_menu_program()
-        env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy", **menu_env)
-        run = subprocess.run(wrapper + [BINARY], cwd=ROOT, env=env, capture_output=True, timeout=30)
+        env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy", **menu_env, **GAME_ENV)
+        run = subprocess.run(wrapper + WRAPPER + [BINARY], cwd=ROOT, env=env, capture_output=True, timeout=30)
         self.assertEqual(run.stdout.decode(), "tessel: Toolkit::start(): couldn't initialize screen.\n")
         with open(record) as seen:
             self.assertEqual(seen.read(), "cwd=/usr/gp2x\nargv0=/usr/gp2x/gp2xmenu\nargs=0\n")
 
     def test_without_a_display_no_screen_runs_and_the_status_says_so(self):
-        env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy")
-        run = subprocess.run([BINARY], cwd=ROOT, env=env, capture_output=True, timeout=30)
+        env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy", **GAME_ENV)
+        run = subprocess.run(WRAPPER + [BINARY], cwd=ROOT, env=env, capture_output=True, timeout=30)
         self.assertEqual(run.returncode, 1)
         self.assertEqual(run.stdout.decode(), "tessel: Toolkit::start(): couldn't initialize screen.\n")
 

@@ -1,0 +1,316 @@
+"""The PortMaster port as scripts/port leaves it: its folder and zip held to
+PortMaster's packaging rules, its launch script run as a device runs it against
+a stand-in PortMaster folder, and its picture on a handheld's screens. The game
+runs under qemu on a stand-in for a device's root: Debian's arm64 C and C++
+runtimes and SDL2, and nothing else but what the port carries."""
+import json
+import os
+import re
+import shlex
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+from reference import ARTIFACTS, ROOT, START_LINE, Frames  # noqa: E402
+import puzzle  # noqa: E402
+from desktop import Game, VirtualDisplay, kill, reduce565  # noqa: E402
+
+OUT = os.environ["TESSEL_PORT_OUT"]
+FOLDER = os.path.join(OUT, "ports", "tessel")
+GAME = os.path.join(FOLDER, "tessel")
+ZIP = os.path.join(OUT, "tessel.zip")
+SYSROOT = os.environ["TESSEL_SYSROOT"]
+DEVICE_ROOT = os.environ["TESSEL_DEVICE_ROOT"]
+QEMU = os.environ["TESSEL_QEMU"]
+FRAMES = Frames()
+# PortMaster's genres, as its ports repository's tools know them.
+GENRES = {"action", "adventure", "arcade", "casino/card", "fps", "platformer", "puzzle", "racing", "rhythm", "rpg",
+          "simulation", "sports", "strategy", "visual novel", "other"}
+# A device's own: the C and C++ runtimes and SDL2 (its loader included).
+NEVER_SHIPPED = re.compile(r"^(libc\.so|libm\.so|libstdc\+\+|libgcc_s|ld-linux|libSDL2-2\.0|libpthread|libdl\.so)")
+# The firmware's controller mapping, as PortMaster's get_controls hands it over.
+MAPPING = "19000000010000000100000001010000,stand-in handheld,a:b1,b:b0,x:b2,y:b3,back:b8,start:b9,platform:Linux,"
+
+
+def readelf(path, *flags):
+    return subprocess.run(["readelf", "--wide"] + list(flags) + [path], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def glibc_needs(path):
+    """The GLIBC versions one ELF file needs, from its version-needs section alone."""
+    section = readelf(path, "-V").split("Version needs section", 1)
+    return re.findall(r"Name: GLIBC_([0-9.]+)", section[1]) if len(section) > 1 else []
+
+
+def as_tuple(version):
+    return tuple(int(part) for part in version.split("."))
+
+
+def scaled(frame, factor):
+    """A 320x240 RGB frame with each pixel a factor-by-factor square."""
+    rows = []
+    for y in range(240):
+        row = b"".join(frame[(y * 320 + x) * 3:(y * 320 + x) * 3 + 3] * factor for x in range(320))
+        rows.append(row * factor)
+    return b"".join(rows)
+
+
+def capture_root(display, width, height):
+    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True,
+                         env=dict(os.environ, DISPLAY=display.name)).stdout
+    return raw if len(raw) == width * height * 3 else None
+
+
+class Rules(unittest.TestCase):
+    def test_the_folder_holds_what_portmaster_asks_for_and_nothing_else(self):
+        self.assertEqual(sorted(os.listdir(FOLDER)),
+                         ["README.md", "Tessel.sh", "gameinfo.xml", "port.json", "screenshot.png", "tessel"])
+        self.assertTrue(re.fullmatch(r"[a-z0-9][a-z0-9._]*", os.path.basename(FOLDER)), "the port's name")
+        self.assertEqual(sorted(os.listdir(GAME)), ["libs.aarch64", "licenses", "res", "tessel.aarch64"])
+        info = subprocess.run(["identify", "-format", "%m %wx%h", os.path.join(FOLDER, "screenshot.png")],
+                              capture_output=True, text=True, check=True).stdout
+        self.assertEqual(info, "PNG 640x480")
+        game = ElementTree.parse(os.path.join(FOLDER, "gameinfo.xml")).getroot().findall("game")
+        self.assertEqual(len(game), 1)
+        self.assertEqual(game[0].findtext("path"), "./Tessel.sh")
+        self.assertEqual(game[0].findtext("name"), "tessel")
+        self.assertRegex(game[0].findtext("releasedate"), r"^\d{8}T000000$")
+        with open(os.path.join(FOLDER, "README.md")) as readme:
+            text = readme.read()
+        self.assertIn("## Controls", text)
+        self.assertIn("## Compile", text)
+
+    def test_port_json_names_the_zip_its_items_and_what_the_files_need(self):
+        with open(os.path.join(FOLDER, "port.json")) as f:
+            port = json.load(f)
+        self.assertEqual(port["version"], 4)
+        self.assertEqual(port["name"], "tessel.zip")
+        self.assertEqual(port["items"], ["Tessel.sh", "tessel"])
+        attr = port["attr"]
+        for field in ("title", "desc", "inst"):
+            self.assertTrue(attr[field].strip(), field)
+        self.assertTrue(attr["porter"] and all(attr["porter"]))
+        self.assertTrue(attr["genres"] and set(attr["genres"]) <= GENRES)
+        self.assertIs(attr["rtr"], True)
+        self.assertFalse(attr["runtime"], "the port needs no runtime")
+        self.assertEqual(attr["arch"], ["aarch64"])
+        shipped = [os.path.join(GAME, "tessel.aarch64")] + \
+            [os.path.join(GAME, "libs.aarch64", name) for name in os.listdir(os.path.join(GAME, "libs.aarch64"))]
+        needed = max((version for path in shipped for version in glibc_needs(path)), key=as_tuple)
+        self.assertEqual(attr["min_glibc"], needed, "min_glibc must be what the shipped files need")
+
+    def test_every_carried_library_is_aarch64_with_its_licence_and_none_is_the_devices(self):
+        owners = {}
+        with open(os.path.join(SYSROOT, ".tessel-files")) as listing:
+            for line in listing:
+                package, _, path = line.rstrip("\n").partition(" ")
+                owners[os.path.normpath(path)] = package
+        libs = os.path.join(GAME, "libs.aarch64")
+        licences = set(os.listdir(os.path.join(GAME, "licenses")))
+        self.assertIn("tessel.LICENSE", licences)
+        names = sorted(os.listdir(libs))
+        self.assertIn("libSDL-1.2.so.0", names, "sdl12-compat comes with the port")
+        for name in names + ["../tessel.aarch64"]:
+            path = os.path.join(libs, name)
+            self.assertIn("Machine:                           AArch64", readelf(path, "-h"), name)
+            self.assertIsNone(NEVER_SHIPPED.match(name), "%s is the device's own" % name)
+            if name.startswith(".."):
+                continue
+            # The sysroot's file of that name: the package it came from has the licence.
+            for folder in ("usr/lib/aarch64-linux-gnu", "lib/aarch64-linux-gnu"):
+                source = os.path.join(SYSROOT, folder, name)
+                if os.path.exists(source):
+                    package = owners[os.path.relpath(os.path.realpath(source), SYSROOT)]
+                    self.assertIn(package + ".copyright", licences, name)
+                    break
+            else:
+                self.fail("%s comes from no package of the sysroot" % name)
+        # Everything the carried files need is carried, or the device's.
+        for name in names + ["../tessel.aarch64"]:
+            for needed in re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", readelf(os.path.join(libs, name), "-d")):
+                self.assertTrue(needed in names or NEVER_SHIPPED.match(needed), "%s needs %s" % (name, needed))
+
+    def test_the_launch_script_follows_portmasters_template(self):
+        path = os.path.join(FOLDER, "Tessel.sh")
+        self.assertTrue(os.stat(path).st_mode & stat.S_IXUSR, "the script is executable")
+        with open(path, "rb") as f:
+            script = f.read()
+        self.assertNotIn(b"\r", script, "LF line endings only")
+        text = script.decode()
+        self.assertTrue(text.startswith("#!/bin/bash\n"))
+        for line in ('source $controlfolder/control.txt', 'get_controls', 'GAMEDIR=/$directory/ports/tessel',
+                     'export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"',
+                     'export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"',
+                     'pm_platform_helper "$GAMEDIR/tessel.${DEVICE_ARCH}"', 'pm_finish'):
+            self.assertIn("\n" + line, text)
+        gptokeyb = [line for line in text.splitlines() if line.startswith("$GPTOKEYB")]
+        self.assertEqual(gptokeyb, ['$GPTOKEYB "tessel.${DEVICE_ARCH}" &'],
+                         "gptokeyb for the hotkey exit alone: no mapping file, so no press arrives twice")
+
+    def test_the_zip_is_the_folder_as_portmaster_releases_it(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            members = {info.filename: info for info in archive.infolist()}
+            self.assertIsNone(archive.testzip())
+            expected = {"Tessel.sh": "Tessel.sh", "tessel/port.json": "port.json", "tessel/tessel.md": "README.md",
+                        "tessel/screenshot.png": "screenshot.png", "tessel/gameinfo.xml": "gameinfo.xml"}
+            for folder, _, files in os.walk(GAME):
+                for name in files:
+                    path = os.path.relpath(os.path.join(folder, name), FOLDER)
+                    expected[path] = path
+            self.assertEqual(sorted(members), sorted(expected))
+            for member, source in expected.items():
+                with open(os.path.join(FOLDER, source), "rb") as f:
+                    self.assertEqual(archive.read(member), f.read(), member)
+            for member in ("Tessel.sh", "tessel/tessel.aarch64"):
+                self.assertTrue((members[member].external_attr >> 16) & stat.S_IXUSR, "%s stays executable" % member)
+
+
+class LaunchScript(unittest.TestCase):
+    """The launch script runs as on a device: from the ports folder, sourcing a
+    stand-in PortMaster folder whose functions and gptokeyb note what they were
+    given; the game, behind a stand-in for the kernel's handler of aarch64
+    programs, runs under qemu and notes its environment."""
+
+    def setUp(self):
+        self.top = tempfile.mkdtemp(prefix="tessel-device-")
+        self.addCleanup(shutil.rmtree, self.top, True)
+        # Installed as PortMaster installs the zip: the script and the port's folder in the ports folder.
+        ports = os.path.join(self.top, "roms", "ports")
+        self.gamedir = os.path.join(ports, "tessel")
+        shutil.copytree(GAME, self.gamedir)
+        shutil.copy(os.path.join(FOLDER, "Tessel.sh"), ports)
+        self.record = os.path.join(self.top, "record")
+        control = os.path.join(self.top, "PortMaster")
+        os.makedirs(control)
+        binary = os.path.join(self.gamedir, "tessel.aarch64")
+        real = os.path.join(self.top, "tessel.aarch64.real")
+        shutil.move(binary, real)
+        self.write(binary, "#!/bin/sh\n"
+                   'printf "game %%s\\nLD_LIBRARY_PATH=%%s\\nSDL_GAMECONTROLLERCONFIG=%%s\\ncwd=%%s\\n" "$*" '
+                   '"$LD_LIBRARY_PATH" "$SDL_GAMECONTROLLERCONFIG" "$(pwd)" >> %s\n'
+                   'exec %s -L %s %s "$@"\n' % (shlex.quote(self.record), shlex.quote(QEMU),
+                                              shlex.quote(DEVICE_ROOT), shlex.quote(real)))
+        self.write(os.path.join(control, "gptokeyb"), '#!/bin/sh\necho "gptokeyb $*" >> %s\n' % shlex.quote(self.record))
+        self.write(os.path.join(control, "control.txt"), "\n".join([
+            'record() { echo "$*" >> %s; }' % shlex.quote(self.record),
+            'export directory=%s' % shlex.quote(os.path.relpath(os.path.join(self.top, "roms"), "/")),
+            'export DEVICE_ARCH=aarch64',
+            'export ESUDO=""',
+            'export GPTOKEYB="$controlfolder/gptokeyb -1"',
+            "get_controls() { record get_controls; sdl_controllerconfig=%s; }" % shlex.quote(MAPPING),
+            'pm_platform_helper() { record "pm_platform_helper $*"; }',
+            'pm_finish() { record pm_finish; }',
+            ""]))
+
+    def write(self, path, text):
+        with open(path, "w") as f:
+            f.write(text)
+        os.chmod(path, 0o755)
+
+    def test_the_script_sets_up_the_game_as_portmaster_does_and_finishes_after_it(self):
+        with VirtualDisplay(window_manager=True) as display:
+            env = {"HOME": self.top, "XDG_DATA_HOME": self.top, "SDL_VIDEODRIVER": "x11", "LD_LIBRARY_PATH": None}
+            game = Game(display, "/bin/bash", self.top, args=[os.path.join(os.path.dirname(self.gamedir), "Tessel.sh")],
+                        extra_env=env)
+            with game:
+                try:
+                    game.find_window(timeout=60)
+                except RuntimeError:
+                    self.fail("the game never showed a window:\n" + game.output() + self.recorded())
+                self.assertTrue(game.wait_for(FRAMES.title()), "the title, twice as large on 640x480")
+                game.keys("x")
+                self.assertTrue(game.wait_for(FRAMES.game()), "the first game frame")
+                game.keys("Down")
+                self.assertTrue(game.wait_for(FRAMES.game(puzzle.play(puzzle.SOLVED, ["Down"])[0], 1)), "a move")
+                game.keys("Escape")
+                self.assertEqual(game.wait_for_exit(30), 0, "the script ends when the game does")
+        lines = self.recorded().splitlines()
+        # gptokeyb runs beside the game, so its line may come before or after the helper's.
+        self.assertEqual(lines[0], "get_controls")
+        self.assertIn("gptokeyb -1 tessel.aarch64", lines)
+        self.assertIn("pm_platform_helper %s/tessel.aarch64" % self.gamedir, lines)
+        game_at = lines.index("game ")
+        self.assertEqual(lines[game_at + 1:game_at + 4], [
+            "LD_LIBRARY_PATH=%s/libs.aarch64:" % self.gamedir,
+            "SDL_GAMECONTROLLERCONFIG=" + MAPPING,
+            "cwd=" + self.gamedir])
+        self.assertEqual(lines[-1], "pm_finish")
+        with open(os.path.join(self.gamedir, "log.txt")) as log:
+            self.assertIn(START_LINE, log.read())
+
+    def recorded(self):
+        if not os.path.exists(self.record):
+            return ""
+        with open(self.record) as f:
+            return f.read()
+
+
+class Screens(unittest.TestCase):
+    """The picture on a handheld's screens: the whole screen, its shape kept, its pixels sharp."""
+
+    def show_title(self, size):
+        width, height = (int(n) for n in size.split("x"))
+        with VirtualDisplay(size=size, window_manager=True) as display:
+            game = Game(display, os.path.join(GAME, "tessel.aarch64"), ROOT, wrapper=[QEMU, "-L", DEVICE_ROOT],
+                        extra_env={"LD_LIBRARY_PATH": os.path.join(GAME, "libs.aarch64")})
+            with game:
+                game.find_window(timeout=60)
+                deadline = time.time() + 30
+                shot = None
+                while time.time() < deadline:
+                    shot = capture_root(display, width, height)
+                    if shot and shot.count(0) < len(shot) * 0.9:
+                        # The picture is up; one more look, once it has settled.
+                        time.sleep(0.5)
+                        return reduce565(capture_root(display, width, height))
+                    time.sleep(0.2)
+                self.fail("nothing showed on the %s screen" % size)
+
+    def expect_picture(self, size, factor, left, top):
+        width, height = (int(n) for n in size.split("x"))
+        shot = self.show_title(size)
+        picture = scaled(FRAMES.title(), factor)
+        inner = 320 * factor
+        for y in range(height):
+            row = shot[y * width * 3:(y + 1) * width * 3]
+            if top <= y < top + 240 * factor:
+                expected = b"\0" * (left * 3) + picture[(y - top) * inner * 3:(y - top + 1) * inner * 3] + \
+                    b"\0" * ((width - left - inner) * 3)
+            else:
+                expected = b"\0" * (width * 3)
+            if row != expected:
+                subprocess.run(["convert", "-size", size, "-depth", "8", "rgb:-",
+                                os.path.join(ARTIFACTS, "port-%s-seen.png" % size)], input=shot)
+                self.fail("row %d of the %s screen is not the title %d times as large at (%d, %d)"
+                          % (y, size, factor, left, top))
+
+    def test_exactly_twice_as_large_on_640x480(self):
+        self.expect_picture("640x480", 2, 0, 0)
+
+    def test_three_times_as_large_with_bars_beside_it_on_1280x720(self):
+        self.expect_picture("1280x720", 3, 160, 0)
+
+    def test_the_whole_width_with_bars_above_and_below_on_720x720(self):
+        # 2.25 times as large: 720x540, 90 rows of black above and below.
+        shot = self.show_title("720x720")
+        black = b"\0" * (720 * 3)
+        rows = [shot[y * 720 * 3:(y + 1) * 720 * 3] for y in range(720)]
+        self.assertTrue(all(row == black for row in rows[:90] + rows[630:]), "the bars are black")
+        self.assertTrue(all(row != black for row in rows[90:630]), "the picture takes 540 rows")
+        # Its leftmost and rightmost columns are the title's own edges, not black.
+        self.assertTrue(any(rows[y][0:3] != b"\0\0\0" for y in range(90, 630)))
+        self.assertTrue(any(rows[y][-3:] != b"\0\0\0" for y in range(90, 630)))
+
+
+if __name__ == "__main__":
+    unittest.main()

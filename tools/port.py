@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Lays out tessel's PortMaster port from a cross-built game and the sysroot it
+was built against: the folder that a pull request to PortMaster's ports
+repository adds (OUT/ports/tessel/) and the zip a player installs (OUT/tessel.zip).
+
+The port carries what a device lacks: every library the game needs, and those
+they need in turn, but SDL2 and the C and C++ runtimes, which are the device's.
+Each carried library's licence comes from its Debian package, and min_glibc in
+port.json from the version needs of every carried ELF file.
+
+    tools/port.py --binary tessel --sysroot DIR --source ROOT --out DIR --date YYYY-MM-DD
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import zipfile
+
+PORT = "tessel"
+SCRIPT = "Tessel.sh"
+# What every device has: the C and C++ runtimes, and SDL2, which sdl12-compat loads.
+DEVICE_HAS = {"libc.so.6", "libm.so.6", "libdl.so.2", "libpthread.so.0", "librt.so.1", "libstdc++.so.6",
+              "libgcc_s.so.1", "ld-linux-aarch64.so.1", "ld-linux-armhf.so.3", "libSDL2-2.0.so.0"}
+# ELF machine names as readelf gives them, and PortMaster's names for them.
+ARCHES = {"AArch64": "aarch64", "ARM": "armhf"}
+TRIPLES = {"aarch64": "aarch64-linux-gnu", "armhf": "arm-linux-gnueabihf"}
+
+
+class PortError(Exception):
+    pass
+
+
+def version_key(version):
+    return tuple(int(part) for part in version.split("."))
+
+
+def elf(path):
+    """The facts of one ELF file that the port needs: its machine, the libraries
+    it names, and the versions it needs of each runtime (GLIBC, GLIBCXX, CXXABI)."""
+    run = subprocess.run(["readelf", "-h", "-d", "-V", "--wide", path], capture_output=True, text=True)
+    if run.returncode != 0:
+        raise PortError("%s is not an ELF file: %s" % (path, run.stderr.strip()))
+    machine = re.search(r"^\s*Machine:\s*(.+)$", run.stdout, re.M).group(1).strip()
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", run.stdout)
+    # Only the version needs, not the versions the file defines for others.
+    needs_part = run.stdout.split(".gnu.version_r", 1)[1] if ".gnu.version_r" in run.stdout else ""
+    versions = {}
+    for name, number in re.findall(r"Name: (GLIBC|GLIBCXX|CXXABI)_([0-9.]+)", needs_part):
+        if name not in versions or version_key(number) > version_key(versions[name]):
+            versions[name] = number
+    return {"machine": machine, "needed": needed, "versions": versions}
+
+
+def find_library(sysroot, triple, soname):
+    for folder in ("usr/lib/" + triple, "lib/" + triple, "usr/lib", "lib"):
+        candidate = os.path.join(sysroot, folder, soname)
+        if os.path.exists(candidate):
+            return os.path.realpath(candidate)
+    return None
+
+
+def carried_libraries(binary, sysroot, triple):
+    """Every library the game needs that a device lacks, by soname, with its file in the sysroot."""
+    carried = {}
+    waiting = list(elf(binary)["needed"])
+    while waiting:
+        soname = waiting.pop(0)
+        if soname in DEVICE_HAS or soname in carried:
+            continue
+        found = find_library(sysroot, triple, soname)
+        if not found:
+            raise PortError("the sysroot %s has no %s, which the game needs" % (sysroot, soname))
+        carried[soname] = found
+        waiting.extend(elf(found)["needed"])
+    return carried
+
+
+def packages_of(sysroot):
+    """Which Debian package each file of the sysroot came from (scripts/arm-sysroot notes it)."""
+    owners = {}
+    with open(os.path.join(sysroot, ".tessel-files")) as listing:
+        for line in listing:
+            package, _, path = line.rstrip("\n").partition(" ")
+            owners[os.path.normpath(path)] = package
+    return owners
+
+
+def licence_of(sysroot, owners, path):
+    relative = os.path.relpath(path, sysroot)
+    package = owners.get(relative)
+    if not package:
+        raise PortError("no package of the sysroot holds %s" % relative)
+    copyright_file = os.path.realpath(os.path.join(sysroot, "usr/share/doc", package, "copyright"))
+    if not copyright_file.startswith(os.path.realpath(sysroot)) or not os.path.isfile(copyright_file):
+        raise PortError("the package %s has no copyright file" % package)
+    return package, copyright_file
+
+
+def highest(versions):
+    return max(versions, key=version_key) if versions else None
+
+
+def lay_out(args, stage):
+    facts = elf(args.binary)
+    arch = ARCHES.get(facts["machine"])
+    if not arch:
+        raise PortError("%s is built for %s, which no PortMaster device runs" % (args.binary, facts["machine"]))
+    triple = TRIPLES[arch]
+    dist = os.path.join(args.source, "dist", "port")
+    top = os.path.join(stage, "ports", PORT)
+    game = os.path.join(top, PORT)
+    libs = os.path.join(game, "libs." + arch)
+    licences = os.path.join(game, "licenses")
+    for folder in (libs, licences):
+        os.makedirs(folder)
+
+    shutil.copy(args.binary, os.path.join(game, "%s.%s" % (PORT, arch)))
+    subprocess.run([args.strip, os.path.join(game, "%s.%s" % (PORT, arch))], check=True)
+    shutil.copytree(os.path.join(args.source, "res"), os.path.join(game, "res"),
+                    ignore=shutil.ignore_patterns("icon.bmp"))
+    shutil.copy(os.path.join(args.source, "LICENSE"), os.path.join(licences, "tessel.LICENSE"))
+
+    owners = packages_of(args.sysroot)
+    shipped = [os.path.join(game, "%s.%s" % (PORT, arch))]
+    for soname, path in sorted(carried_libraries(args.binary, args.sysroot, triple).items()):
+        target = os.path.join(libs, soname)
+        shutil.copy(path, target)
+        shipped.append(target)
+        package, copyright_file = licence_of(args.sysroot, owners, path)
+        shutil.copy(copyright_file, os.path.join(licences, package + ".copyright"))
+
+    needs = {}
+    for path in shipped:
+        file_facts = elf(path)
+        if ARCHES.get(file_facts["machine"]) != arch:
+            raise PortError("%s is built for %s, not %s" % (path, file_facts["machine"], arch))
+        for name, number in file_facts["versions"].items():
+            needs.setdefault(name, []).append(number)
+
+    with open(os.path.join(dist, "port.json")) as template:
+        port = json.load(template)
+    port["attr"]["arch"] = [arch]
+    port["attr"]["min_glibc"] = highest(needs.get("GLIBC", []))
+    with open(os.path.join(top, "port.json"), "w") as out:
+        json.dump(port, out, indent=4)
+        out.write("\n")
+
+    shutil.copy(os.path.join(dist, "README.md"), os.path.join(top, "README.md"))
+    shutil.copy(os.path.join(dist, SCRIPT), os.path.join(top, SCRIPT))
+    with open(os.path.join(dist, "gameinfo.xml")) as template:
+        gameinfo = template.read().replace("@RELEASEDATE@", args.date.replace("-", "") + "T000000")
+    with open(os.path.join(top, "gameinfo.xml"), "w") as out:
+        out.write(gameinfo)
+    # A game in progress, as the README shows it, twice as large with sharp pixels.
+    subprocess.run(["convert", os.path.join(args.source, "docs", "game.png"), "-filter", "point", "-resize",
+                    "640x480", os.path.join(top, "screenshot.png")], check=True)
+    return top, {name: highest(numbers) for name, numbers in needs.items()}
+
+
+def zip_port(top, zip_path):
+    """The zip as PortMaster releases it: the script, and the port's folder with
+    port.json, the screenshot, gameinfo.xml and the README (as tessel.md) inside."""
+    inside = {"port.json": "port.json", "screenshot.png": "screenshot.png", "gameinfo.xml": "gameinfo.xml",
+              "README.md": PORT + ".md"}
+    members = [(os.path.join(top, SCRIPT), SCRIPT)]
+    for name, as_name in inside.items():
+        members.append((os.path.join(top, name), "%s/%s" % (PORT, as_name)))
+    for folder, _, files in os.walk(os.path.join(top, PORT)):
+        for name in files:
+            path = os.path.join(folder, name)
+            members.append((path, os.path.relpath(path, top)))
+    with zipfile.ZipFile(zip_path, "w", compression=zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
+        for path, name in sorted(members, key=lambda member: member[1].lower()):
+            info = zipfile.ZipInfo.from_file(path, name)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            with open(path, "rb") as data:
+                archive.writestr(info, data.read())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--sysroot", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--date", required=True)
+    parser.add_argument("--strip", default="strip")
+    args = parser.parse_args()
+    # Everything is made beside its place and moved in at the end: a failure
+    # leaves neither a half-made folder nor a half-written zip.
+    stage = os.path.join(args.out, "port.new")
+    shutil.rmtree(stage, ignore_errors=True)
+    try:
+        top, needs = lay_out(args, stage)
+        zip_port(top, os.path.join(stage, PORT + ".zip"))
+    except (PortError, subprocess.CalledProcessError, OSError) as error:
+        shutil.rmtree(stage, ignore_errors=True)
+        print("tessel: %s" % error, file=sys.stderr)
+        return 1
+    shutil.rmtree(os.path.join(args.out, "ports"), ignore_errors=True)
+    os.replace(os.path.join(stage, "ports"), os.path.join(args.out, "ports"))
+    os.replace(os.path.join(stage, PORT + ".zip"), os.path.join(args.out, PORT + ".zip"))
+    shutil.rmtree(stage)
+    print("tessel: the port is in %s and %s; it needs %s" % (
+        os.path.join(args.out, "ports", PORT), os.path.join(args.out, PORT + ".zip"),
+        ", ".join("%s %s" % item for item in sorted(needs.items()))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
