@@ -258,7 +258,9 @@ class LaunchScript(unittest.TestCase):
 class Screens(unittest.TestCase):
     """The picture on a handheld's screens: the whole screen, its shape kept, its pixels sharp."""
 
-    def show_title(self, size):
+    def expect_screen(self, size, fault):
+        """Runs the game on a screen of that size until fault(the screen's pixels) finds
+        nothing wrong; fails with what it last found."""
         width, height = (int(n) for n in size.split("x"))
         with VirtualDisplay(size=size, window_manager=True) as display:
             game = Game(display, os.path.join(GAME, "tessel.aarch64"), ROOT, wrapper=[QEMU, "-L", DEVICE_ROOT],
@@ -266,33 +268,33 @@ class Screens(unittest.TestCase):
             with game:
                 game.find_window(timeout=60)
                 deadline = time.time() + 30
-                shot = None
-                while time.time() < deadline:
+                found, shot = "nothing showed", None
+                while found and time.time() < deadline:
                     shot = capture_root(display, width, height)
-                    if shot and shot.count(0) < len(shot) * 0.9:
-                        # The picture is up; one more look, once it has settled.
-                        time.sleep(0.5)
-                        return reduce565(capture_root(display, width, height))
-                    time.sleep(0.2)
-                self.fail("nothing showed on the %s screen" % size)
+                    found = fault(reduce565(shot)) if shot else "nothing showed"
+                    time.sleep(0.1)
+        if found and shot:
+            subprocess.run(["convert", "-size", size, "-depth", "8", "rgb:-",
+                            os.path.join(ARTIFACTS, "port-%s-seen.png" % size)], input=shot)
+        self.assertEqual(found, "", "on the %s screen" % size)
 
     def expect_picture(self, size, factor, left, top):
         width, height = (int(n) for n in size.split("x"))
-        shot = self.show_title(size)
         picture = scaled(FRAMES.title(), factor)
         inner = 320 * factor
-        for y in range(height):
-            row = shot[y * width * 3:(y + 1) * width * 3]
-            if top <= y < top + 240 * factor:
-                expected = b"\0" * (left * 3) + picture[(y - top) * inner * 3:(y - top + 1) * inner * 3] + \
-                    b"\0" * ((width - left - inner) * 3)
-            else:
-                expected = b"\0" * (width * 3)
-            if row != expected:
-                subprocess.run(["convert", "-size", size, "-depth", "8", "rgb:-",
-                                os.path.join(ARTIFACTS, "port-%s-seen.png" % size)], input=shot)
-                self.fail("row %d of the %s screen is not the title %d times as large at (%d, %d)"
-                          % (y, size, factor, left, top))
+
+        def fault(shot):
+            for y in range(height):
+                row = shot[y * width * 3:(y + 1) * width * 3]
+                if top <= y < top + 240 * factor:
+                    expected = b"\0" * (left * 3) + picture[(y - top) * inner * 3:(y - top + 1) * inner * 3] + \
+                        b"\0" * ((width - left - inner) * 3)
+                else:
+                    expected = b"\0" * (width * 3)
+                if row != expected:
+                    return "row %d is not the title %d times as large at (%d, %d)" % (y, factor, left, top)
+            return ""
+        self.expect_screen(size, fault)
 
     def test_exactly_twice_as_large_on_640x480(self):
         self.expect_picture("640x480", 2, 0, 0)
@@ -301,15 +303,19 @@ class Screens(unittest.TestCase):
         self.expect_picture("1280x720", 3, 160, 0)
 
     def test_the_whole_width_with_bars_above_and_below_on_720x720(self):
-        # 2.25 times as large: 720x540, 90 rows of black above and below.
-        shot = self.show_title("720x720")
-        black = b"\0" * (720 * 3)
-        rows = [shot[y * 720 * 3:(y + 1) * 720 * 3] for y in range(720)]
-        self.assertTrue(all(row == black for row in rows[:90] + rows[630:]), "the bars are black")
-        self.assertTrue(all(row != black for row in rows[90:630]), "the picture takes 540 rows")
-        # Its leftmost and rightmost columns are the title's own edges, not black.
-        self.assertTrue(any(rows[y][0:3] != b"\0\0\0" for y in range(90, 630)))
-        self.assertTrue(any(rows[y][-3:] != b"\0\0\0" for y in range(90, 630)))
+        # 2.25 times as large: 720x540, with 90 rows of black above and below.
+        def fault(shot):
+            black = b"\0" * (720 * 3)
+            rows = [shot[y * 720 * 3:(y + 1) * 720 * 3] for y in range(720)]
+            if any(row != black for row in rows[:90] + rows[630:]):
+                return "the bars are not black"
+            if any(row == black for row in rows[90:630]):
+                return "the picture does not take 540 rows"
+            # Its leftmost and rightmost columns are the title's own edges, not black.
+            if all(row[:3] == b"\0\0\0" for row in rows[90:630]) or all(row[-3:] == b"\0\0\0" for row in rows[90:630]):
+                return "the picture does not take the whole width"
+            return ""
+        self.expect_screen("720x720", fault)
 
 
 if __name__ == "__main__":
