@@ -181,6 +181,7 @@ class Names(unittest.TestCase):
             "the manual page": (read("dist", "tessel.6"), ".B {key}\n{action}: "),
             "the metainfo": (read("dist", "tessel.metainfo.xml.in"), "<li>{key}: {action}</li>"),
             "the handheld's readme": (read("dist", "readme-handheld.txt"), "  {handheld:<9}{action}: "),
+            "the port's readme": (read("dist", "port", "README.md"), "| {handheld} | {action}: {what} |"),
         }
         for place, (text, form) in places.items():
             for action, handheld, key, what in controls():
