@@ -5,19 +5,6 @@
 #include "support/wrapped_sdl.h"
 #include "toolkit/toolkit.h"
 
-namespace {
-
-SDL_Event key(Uint8 type, SDLKey sym)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-}  // namespace
-
 // Only an empty poll sleeps, once, until something is queued; a poll that
 // finds an event, even one it drops, takes it at once.
 TEST(DesktopInput, OnlyAnEmptyPollWaitsForTheNextEvent)
@@ -27,9 +14,9 @@ TEST(DesktopInput, OnlyAnEmptyPollWaitsForTheNextEvent)
     int before = idleWaitsSoFar();
     toolkit.pollEvent(&record);
     EXPECT_EQ(idleWaitsSoFar(), before + 1);
-    SDL_Event release = key(SDL_KEYUP, SDLK_a);
+    SDL_Event release = keyboardEvent(SDL_KEYUP, SDLK_a);
     SDL_PushEvent(&release);
-    SDL_Event press = key(SDL_KEYDOWN, SDLK_b);
+    SDL_Event press = keyboardEvent(SDL_KEYDOWN, SDLK_b);
     SDL_PushEvent(&press);
     toolkit.pollEvent(&record);
     EXPECT_EQ(record.type, EVENT_NONE);

@@ -154,22 +154,13 @@ int opposite(int direction)
     }
 }
 
-SDL_Event keyEvent(Uint8 type, SDLKey sym)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
 // A direction, from the stick or the arrow keys.
 SDL_Event directionEvent(std::mt19937& random, int direction)
 {
     if (random() % 2)
         return joystickPress(static_cast<Uint8>(direction));
     const SDLKey keys[] = {SDLK_UP, SDLK_LEFT, SDLK_DOWN, SDLK_RIGHT};
-    return keyEvent(SDL_KEYDOWN, keys[direction / 2]);
+    return keyboardEvent(SDL_KEYDOWN, keys[direction / 2]);
 }
 
 // Anything a player, a keyboard or a window system could send, but START:
@@ -190,7 +181,7 @@ SDL_Event randomEvent(std::mt19937& random)
         do
             sym = static_cast<SDLKey>(random() % SDLK_LAST);
         while (sym == SDLK_ESCAPE);
-        e = keyEvent(random() % 2 ? SDL_KEYDOWN : SDL_KEYUP, sym);
+        e = keyboardEvent(random() % 2 ? SDL_KEYDOWN : SDL_KEYUP, sym);
         e.key.keysym.mod = static_cast<SDLMod>(random() & 0xFFFF);
         e.key.keysym.scancode = static_cast<Uint8>(random());
         return e;

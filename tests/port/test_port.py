@@ -19,10 +19,12 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
 from reference import ARTIFACTS, ROOT, START_LINE, Frames  # noqa: E402
 import puzzle  # noqa: E402
-from desktop import Game, VirtualDisplay, kill, reduce565  # noqa: E402
+from desktop import Game, VirtualDisplay, reduce565  # noqa: E402
+from port import packages_of  # noqa: E402
 
 OUT = os.environ["TESSEL_PORT_OUT"]
 FOLDER = os.path.join(OUT, "ports", "tessel")
@@ -110,11 +112,7 @@ class Rules(unittest.TestCase):
         self.assertEqual(attr["min_glibc"], needed, "min_glibc must be what the shipped files need")
 
     def test_every_carried_library_is_aarch64_with_its_licence_and_none_is_the_devices(self):
-        owners = {}
-        with open(os.path.join(SYSROOT, ".tessel-files")) as listing:
-            for line in listing:
-                package, _, path = line.rstrip("\n").partition(" ")
-                owners[os.path.normpath(path)] = package
+        owners = packages_of(SYSROOT)
         libs = os.path.join(GAME, "libs.aarch64")
         licences = set(os.listdir(os.path.join(GAME, "licenses")))
         self.assertIn("tessel.LICENSE", licences)

@@ -115,3 +115,12 @@ SDL_Event joystickPress(Uint8 button)
     e.jbutton.button = button;
     return e;
 }
+
+SDL_Event keyboardEvent(Uint8 type, SDLKey sym)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.key.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}

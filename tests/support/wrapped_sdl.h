@@ -27,5 +27,7 @@ void setWaitHook(std::function<void(Uint32)> hook);
 int idleWaitsSoFar();
 
 SDL_Event joystickPress(Uint8 button);
+// A key's press (SDL_KEYDOWN) or release (SDL_KEYUP).
+SDL_Event keyboardEvent(Uint8 type, SDLKey sym);
 
 #endif
