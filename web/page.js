@@ -99,9 +99,31 @@
     });
   }
 
-  // A swipe on the game is the stick: the piece moves the way the finger went.
-  // A touch that barely moves is a tap, the mouse press it always was; one in
-  // between, or aslant, or cut short by the browser, does nothing.
+  // A tap on a piece in line with the hole slides it there, with the pieces
+  // between, one move each, as that many pushes of the stick would; the game
+  // says where its board and its hole are. A tap anywhere else (the hole, a
+  // piece out of line, the panel, the title or help) is the mouse press it always was.
+  function slidesForTap(x, y) {
+    var board = window.Module.tessel && window.Module.tessel.board;
+    if (!board) return null;
+    var box = canvas.getBoundingClientRect();
+    var column = Math.floor(((x - box.left) * canvas.width / box.width - board.left) / board.pitch);
+    var row = Math.floor(((y - box.top) * canvas.height / box.height - board.top) / board.pitch);
+    if (column < 0 || column > 3 || row < 0 || row > 3) return null;
+    var hole = board.cells.indexOf(0);
+    var holeColumn = hole % 4;
+    var holeRow = (hole - holeColumn) / 4;
+    if (row === holeRow && column !== holeColumn)
+      return {key: column < holeColumn ? 'ArrowRight' : 'ArrowLeft', count: Math.abs(column - holeColumn)};
+    if (column === holeColumn && row !== holeRow)
+      return {key: row < holeRow ? 'ArrowDown' : 'ArrowUp', count: Math.abs(row - holeRow)};
+    return null;
+  }
+
+  // A swipe on the game is the stick: the piece moves the way the finger went,
+  // so a swipe from a piece beside the hole toward the hole moves that piece.
+  // A touch that barely moves is a tap (above); one in between, or aslant, or
+  // cut short by the browser, does nothing.
   var TAP_LIMIT = 10;
   var SWIPE_LENGTH = 24;
   var swipe = null;
@@ -134,8 +156,17 @@
     var dy = touch.clientY - start.y;
     var length = Math.sqrt(dx * dx + dy * dy);
     if (length < TAP_LIMIT) {
-      mouse('mousedown', start.x, start.y);
-      mouse('mouseup', start.x, start.y);
+      var slides = slidesForTap(start.x, start.y);
+      if (!slides) {
+        mouse('mousedown', start.x, start.y);
+        mouse('mouseup', start.x, start.y);
+        return;
+      }
+      buzz();
+      for (var slide = 0; slide < slides.count; slide++) {
+        sendKey('keydown', slides.key);
+        sendKey('keyup', slides.key);
+      }
       return;
     }
     var key = null;

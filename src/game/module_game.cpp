@@ -85,6 +85,7 @@ void ModuleGame::draw()
     else
         toolkit.setColor(0, 255, 0);
     toolkit.drawString(screen, counter, kCounterX, kCounterY);
+    toolkit.showBoard(board, kCellLeft, kCellTop, kCellPitch);
     SDL_Flip(screen);
 }
 

@@ -23,6 +23,7 @@ int ModuleAbout::setup()
 void ModuleAbout::draw()
 {
     paintBackground(background);
+    toolkit.showBoard(NULL, 0, 0, 0);
     SDL_Flip(toolkit.screen);
 }
 

@@ -23,6 +23,11 @@ void platformIdle();
 int32_t platformJoystickButton(Uint8 index);
 // A joystick axis's motion as a handheld button code (a push of the stick), or -1.
 int32_t platformJoystickAxis(Uint8 axis, Sint16 value);
+// The board on the screen, where a touch screen lets a finger move its pieces:
+// its 16 cells row by row (0 the hole), the top-left corner of its first cell
+// and the distance from one cell to the next, in display pixels; null when
+// the screen shows no board.
+void platformBoard(const int32_t* cells, int left, int top, int pitch);
 // Whether the font file can be used at all, before SDL_ttf is asked to open it.
 bool platformFontUsable(const char* path);
 // The game is over: hand the machine back to whatever started the game.

@@ -12,6 +12,10 @@
 EM_ASYNC_JS(void, waitForInput, (), { await Module.tessel.waitForInput(); })
 EM_ASYNC_JS(int, registerFont, (const char* path), { return await Module.tessel.registerFont(UTF8ToString(path)); })
 EM_JS(void, announceGameOver, (), { Module.tessel.gameOver(); })
+EM_JS(void, announceBoard, (const int32_t* cells, int left, int top, int pitch), {
+    Module.tessel.board = cells ? {cells: Array.from(HEAP32.subarray(cells >> 2, (cells >> 2) + 16)), left: left,
+                                   top: top, pitch: pitch} : null;
+})
 
 // The page sets up the sound (none) and names the tab itself.
 void platformBeforeInit() {}
@@ -55,6 +59,12 @@ int32_t platformJoystickButton(Uint8 index)
 int32_t platformJoystickAxis(Uint8 axis, Sint16 value)
 {
     return stickPush(axis, value);
+}
+
+// The page turns a tap on a piece in line with the hole into that many moves.
+void platformBoard(const int32_t* cells, int left, int top, int pitch)
+{
+    announceBoard(cells, left, top, pitch);
 }
 
 bool platformFontUsable(const char* path)

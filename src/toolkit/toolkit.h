@@ -60,6 +60,10 @@ public:
     void setFont(TTF_Font* newFont);
     TTF_Font* loadFont(const char* path, Uint8 pointSize);
     void freeFont();
+
+    // Says where the board is on the screen now (null cells: there is none),
+    // for a platform where a finger can move the piece it touches.
+    void showBoard(const int32_t* cells, int left, int top, int pitch);
 };
 
 extern Toolkit toolkit;

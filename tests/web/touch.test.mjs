@@ -64,6 +64,81 @@ async function tapToStart(page, fingers) {
   await web.expectFrame(page, frames.game(), 'the first game frame after a tap');
 }
 
+// Where a cell of the board is on the page: the game's cells are 58 of its
+// pixels apart from (6, 6), each piece 56 wide, on its 320x240 picture.
+async function cellCentre(page, row, column) {
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + (6 + 58 * column + 28) * box.width / 320, box.y + (6 + 58 * row + 28) * box.height / 240];
+}
+
+async function tap(fingers, [x, y]) {
+  await fingers.send('touchStart', [[x, y, 1]]);
+  await fingers.send('touchEnd', []);
+}
+
+const arrows = async (page) => (await page.evaluate(() => window.keyLog)).filter((entry) => entry.includes('Arrow'));
+
+test('a tap on a piece in line with the hole slides it and those between, one move each', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await tapToStart(page, fingers);
+    let board = web.SOLVED;
+    let moves = 0;
+    const slide = (key, times) => {
+      for (let i = 0; i < times; i++) board = web.move(board, key);
+      moves += times;
+    };
+    // The hole is at the bottom right: three away in its row is the bottom left.
+    await tap(fingers, await cellCentre(page, 3, 0));
+    slide('ArrowRight', 3);
+    await web.expectFrame(page, frames.game(board, moves), 'three pieces of the row slid right, three moves');
+    // The hole is at the bottom left now: three away in its column is the top left.
+    await tap(fingers, await cellCentre(page, 0, 0));
+    slide('ArrowDown', 3);
+    await web.expectFrame(page, frames.game(board, moves), 'three pieces of the column slid down, six moves');
+    // The hole is at the top left: the piece beside it on its right.
+    await tap(fingers, await cellCentre(page, 0, 1));
+    slide('ArrowLeft', 1);
+    await web.expectFrame(page, frames.game(board, moves), 'the piece beside the hole slid left into it');
+    assert.equal((await arrows(page)).length, 2 * moves, 'a press and a release for each piece that slid');
+  });
+});
+
+test('a tap on the hole, on a piece out of line or on the panel moves nothing', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await tapToStart(page, fingers);
+    await tap(fingers, await cellCentre(page, 1, 1));  // out of line with the hole at the bottom right
+    await tap(fingers, await cellCentre(page, 3, 3));  // the hole
+    const box = await page.locator('#canvas').boundingBox();
+    await tap(fingers, [box.x + 280 * box.width / 320, box.y + 120 * box.height / 240]);  // the panel
+    // One move by the keyboard after them: the frame shows whether any tap moved a piece.
+    await page.keyboard.press('ArrowDown');
+    await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'only the keyboard\'s move');
+    assert.deepEqual(await arrows(page), ['down ArrowDown', 'up ArrowDown']);
+  });
+});
+
+test('a swipe from the piece beside the hole toward the hole moves that piece', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await tapToStart(page, fingers);
+    const [x, y] = await cellCentre(page, 3, 2);
+    await fingers.swipe(x, y, x + 60, y);
+    await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowRight'), 1), 'the piece slid into the hole');
+  });
+});
+
+test('on help there is no board to tap: a tap goes back to the game and moves nothing', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await tapToStart(page, fingers);
+    await page.locator('.pad [data-key="y"]').tap();
+    await web.expectFrame(page, frames.title(), 'the help picture');
+    // Where the game's row of three would be: pieces moved here would show on the board.
+    await tap(fingers, await cellCentre(page, 3, 0));
+    await web.expectFrame(page, frames.game(), 'the unchanged game after help');
+    await page.keyboard.press('ArrowDown');
+    await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'one move after help');
+  });
+});
+
 const SWIPES = {ArrowDown: [0, 1], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowLeft: [-1, 0]};
 
 async function swipeOnGame(page, fingers, key, length = 80) {
