@@ -31,19 +31,26 @@
   }
 
   // The controls' sizes: a 3x3 stick, and the buttons with the full-screen
-  // button: in portrait two columns under it, in landscape one column of five.
+  // button: in portrait two columns under it, in landscape one column of four.
+  // START, which ends the game, stands apart from them all, at least half a
+  // button's width away, so that no slip of a thumb ends a game.
   function controlSizes(area, portrait) {
     var unit = clamp(SMALLEST, Math.round(Math.min(area.width, area.height) / 7), 72);
     var gap = Math.round(unit / 12);
     var stick = 3 * unit + 2 * gap;
+    var sizes = {unit: unit, gap: gap, stick: stick};
     if (!portrait) {
-      var wide = Math.round(1.2 * unit);
-      return {unit: unit, gap: gap, stick: stick, button: wide, width: wide, height: 5 * unit + 4 * gap};
+      sizes.button = sizes.width = Math.round(1.2 * unit);
+      sizes.height = 4 * unit + 3 * gap;
+    } else {
+      // Wide enough for a letter and its word; narrower where the screen is.
+      var room = (area.width - stick - 3 * MARGIN - gap) / 2;
+      sizes.button = clamp(unit, Math.floor(room), Math.round(1.4 * unit));
+      sizes.width = 2 * sizes.button + gap;
+      sizes.height = stick;
     }
-    // Wide enough for a letter and its word; narrower where the screen is.
-    var room = (area.width - stick - 3 * MARGIN - gap) / 2;
-    var button = clamp(unit, Math.floor(room), Math.round(1.4 * unit));
-    return {unit: unit, gap: gap, stick: stick, button: button, width: 2 * button + gap, height: stick};
+    sizes.apart = Math.ceil(sizes.button / 2);
+    return sizes;
   }
 
   // view: width and height (CSS pixels), ratio (device pixels to one CSS pixel),
@@ -69,22 +76,25 @@
     var canvas;
     var stick;
     var buttons;
+    var quit;
     if (portrait) {
-      // The game over the whole width, the controls along the bottom edge.
+      // The game over the whole width, the controls along the bottom edge, START over the buttons.
       var padTop = area.y + area.height - MARGIN - sizes.stick;
-      canvas = game(area.x, area.y + MARGIN, area.width, padTop - 2 * MARGIN - area.y, ratio);
-      stick = {x: area.x + MARGIN, y: padTop};
       buttons = {x: area.x + area.width - MARGIN - sizes.width, y: padTop};
+      quit = {x: buttons.x + sizes.width - sizes.button, y: padTop - sizes.apart - sizes.unit};
+      canvas = game(area.x, area.y + MARGIN, area.width, quit.y - 2 * MARGIN - area.y, ratio);
+      stick = {x: area.x + MARGIN, y: padTop};
     } else {
-      // As on the handheld: the stick on the left, the buttons on the right, the game between.
+      // As on the handheld: the stick on the left, the buttons on the right with START above them, the game between.
       var left = area.x + MARGIN + sizes.stick + MARGIN;
       var right = area.x + area.width - MARGIN - sizes.width - MARGIN;
       canvas = game(left, area.y, right - left, area.height, ratio);
       stick = {x: area.x + MARGIN, y: area.y + (area.height - sizes.stick) / 2};
-      buttons = {x: right + MARGIN, y: area.y + (area.height - sizes.height) / 2};
+      quit = {x: right + MARGIN, y: area.y + (area.height - sizes.unit - sizes.apart - sizes.height) / 2};
+      buttons = {x: quit.x, y: quit.y + sizes.unit + sizes.apart};
     }
     return {mode: portrait ? 'portrait' : 'landscape', canvas: canvas, unit: sizes.unit, gap: sizes.gap,
-            button: sizes.button, stick: stick, buttons: buttons};
+            button: sizes.button, stick: stick, buttons: buttons, quit: quit};
   }
 
   window.tesselLayout = {layout: layout};

@@ -43,6 +43,8 @@
     place('stick-y', at.stick.y);
     place('buttons-x', at.buttons.x);
     place('buttons-y', at.buttons.y);
+    place('quit-x', at.quit.x);
+    place('quit-y', at.quit.y);
   }
   // Turning the device lays the page out again; the game goes on as it was.
   window.addEventListener('resize', fit);

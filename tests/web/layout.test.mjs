@@ -44,7 +44,8 @@ const SCREENS = [
   // 999 pixels of height: 4.1625; ×4 is 96 %.
   {name: 'desktop', context: desk(1920, 1080), layout: 'keys', game: 1280, whole: true},
   // The extremes: less than one CSS pixel a game pixel, and a 4K screen (2079 pixels high: ×8 is 92 %).
-  {name: 'narrowest window', context: phone(280, 400, 2), layout: 'portrait', game: 280, whole: false},
+  // The narrowest: 151 pixels of height above START (48 high, 25 above the pad's 152): 0.629; ×0.5 would be 79 %.
+  {name: 'narrowest window', context: phone(280, 400, 2), layout: 'portrait', game: 201.33, whole: false},
   {name: '4K screen', context: desk(3840, 2160), layout: 'keys', game: 2560, whole: true},
 ];
 
@@ -65,6 +66,13 @@ async function boxes(page) {
 }
 
 const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+// How far apart two boxes are, edge to edge.
+function distance(a, b) {
+  const dx = Math.max(0, b.x - (a.x + a.width), a.x - (b.x + b.width));
+  const dy = Math.max(0, b.y - (a.y + a.height), a.y - (b.y + b.height));
+  return Math.hypot(dx, dy);
+}
 
 // What is wrong with the layout in view, in words; [] when nothing is.
 export function layoutFaults(seen, view, ratio, expected) {
@@ -96,6 +104,15 @@ export function layoutFaults(seen, view, ratio, expected) {
   }
   if (expected.layout === 'portrait' && ![...stick, ...buttons].every((b) => b.y >= canvas.y + canvas.height))
     faults.push('the controls are not below the game');
+  // START ends the game: at least half its width from every other control, and B never its neighbour.
+  const quit = seen['START quit'];
+  const others = names.filter((name) => name !== 'canvas' && name !== 'START quit');
+  if (quit && others.length) {
+    const nearest = others.reduce((a, b) => (distance(quit, seen[a]) <= distance(quit, seen[b]) ? a : b));
+    if (distance(quit, seen[nearest]) < quit.width / 2 - 0.01)
+      faults.push(`START is ${distance(quit, seen[nearest])} pixels from ${nearest}`);
+    if (nearest === 'B reset') faults.push('START is next to B');
+  }
   return faults;
 }
 
@@ -122,11 +139,13 @@ test('the rules catch a layout that breaks them', () => {
   const button = (x, y) => ({x, y, width: 48, height: 48});
   const good = {canvas: {x: 171, y: 40, width: 320, height: 240},
                 'move up': button(60, 84), 'move down': button(60, 188), 'move left': button(8, 136), 'move right': button(112, 136),
-                'Y help': button(502, 32), 'A shuffle': button(502, 84), 'B reset': button(502, 136), 'START quit': button(502, 188)};
+                'START quit': button(502, 16), 'Y help': button(502, 112), 'A shuffle': button(502, 164), 'B reset': button(502, 216)};
   assert.deepEqual(layoutFaults(good, view, 2, expected), []);
   const faults = (change) => layoutFaults({...good, ...change}, view, 2, expected);
   assert.match(faults({'START quit': button(540, 300)}).join(), /outside the viewport/);
-  assert.match(faults({'B reset': button(502, 188)}).join(), /overlap/);
+  assert.match(faults({'B reset': button(502, 140)}).join(), /overlap/);
+  assert.match(faults({'START quit': button(502, 268)}).join(), /START is 4 pixels from B reset,START is next to B/);
+  assert.match(faults({'START quit': button(502, 48)}).join(), /START is 16 pixels from Y help/);
   assert.match(faults({'Y help': {x: 502, y: 32, width: 40, height: 48}}).join(), /too small/);
   assert.match(faults({canvas: {x: 171, y: 40, width: 256, height: 192}}).join(), /not 320 wide/);
   assert.match(layoutFaults(good, view, 2, {...expected, game: 320, whole: false}).join(), /whole number was not due/);
