@@ -195,6 +195,18 @@
   window.addEventListener('keydown', function(event) {
     if (body.classList.contains('over') && (event.key === 'Enter' || event.key === ' ')) playAgain();
   });
+  // A pad's A or START plays again: the standard layout's bottom button and start,
+  // pressed anew, not the START that ended the game and may still be held.
+  function padPlaysAgain(held) {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var now = false;
+    for (var i = 0; i < pads.length; i++) {
+      var buttons = pads[i] && pads[i].mapping === 'standard' ? pads[i].buttons : [];
+      now = now || [0, 9].some(function(n) { return buttons[n] && buttons[n].pressed; });
+    }
+    if (now && !held) playAgain();
+    else requestAnimationFrame(function() { padPlaysAgain(now); });
+  }
 
   // The game's pictures and font come in one data file, with a listing of where
   // each lies in it, fetched beside the game itself. Without them the game still
@@ -221,6 +233,7 @@
     onGameOver: function() {
       body.classList.add('over');
       document.getElementById('again').focus();
+      padPlaysAgain(true);
     }
   };
 

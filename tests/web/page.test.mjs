@@ -253,6 +253,51 @@ test('after the end the page offers another game, which starts at the title', LI
   });
 });
 
+// The end screen's button shows its focus, and takes a key or a pad's button.
+async function expectPlayAgainFocused(page) {
+  await expectGameOver(page);
+  const focus = await page.evaluate(() => {
+    const again = document.getElementById('again');
+    const style = getComputedStyle(again);
+    return {focused: document.activeElement === again, outline: style.outlineStyle, width: parseFloat(style.outlineWidth)};
+  });
+  assert.equal(focus.focused, true, '"Play again" has the focus');
+  assert.ok(focus.outline !== 'none' && focus.width >= 2, `its focus shows: ${JSON.stringify(focus)}`);
+}
+
+for (const key of ['Enter', 'Space']) {
+  test(`the end screen's "Play again" takes ${key}`, LIMIT, async () => {
+    await withPage({}, async ({page, server}) => {
+      await page.goto(server.url);
+      await enterGame(page);
+      await page.keyboard.press('Escape');
+      await expectPlayAgainFocused(page);
+      await Promise.all([page.waitForNavigation(), page.keyboard.press(key)]);
+      await web.expectFrame(page, frames.title(), 'the title of the next game');
+    });
+  });
+}
+
+for (const [button, name] of [[0, 'A'], [9, 'START']]) {
+  test(`the end screen's "Play again" takes a pad's ${name}, pressed anew`, LIMIT, async () => {
+    await withPage({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({page, server}) => {
+      await page.goto(server.url);
+      await web.expectFrame(page, frames.title(), 'the title');
+      await padPress(page, 0);
+      await web.expectFrame(page, frames.game(), 'the first game frame');
+      // START ends the game, and is still held on the end screen: that press is not another game's.
+      await padSeen(page, await page.evaluate(() => window.testPad.press(9)));
+      await expectPlayAgainFocused(page);
+      await padSeen(page, await page.evaluate(() => window.testPad.reads()), 3);
+      assert.equal(await page.evaluate(() => document.body.classList.contains('over')), true, 'the held START played again');
+      await page.evaluate(() => window.testPad.release(9));
+      await padSeen(page, await page.evaluate(() => window.testPad.reads()));
+      await Promise.all([page.waitForNavigation(), page.evaluate((n) => window.testPad.press(n), button)]);
+      await web.expectFrame(page, frames.title(), 'the title of the next game');
+    });
+  });
+}
+
 async function offlineReady(page) {
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
