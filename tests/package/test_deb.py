@@ -145,10 +145,14 @@ class DebianPackage(unittest.TestCase):
 
 
 class DirtyTree(unittest.TestCase):
-    def test_a_tree_with_changes_is_refused_and_nothing_is_written(self):
+    def clone(self):
         clone = tempfile.mkdtemp(prefix="tessel-clone-")
         self.addCleanup(shutil.rmtree, clone, True)
         subprocess.run(["git", "clone", "-q", ROOT, clone], check=True)
+        return clone
+
+    def test_a_tree_with_changes_is_refused_and_nothing_is_written(self):
+        clone = self.clone()
         with open(os.path.join(clone, "README.md"), "a") as readme:
             readme.write("a change\n")
         refused = run(os.path.join(clone, "scripts", "deb"))
@@ -156,6 +160,20 @@ class DirtyTree(unittest.TestCase):
         self.assertEqual(refused.stderr, "tessel: the tree has changes that are not committed; commit or stash them, "
                                          "then build the package.\n")
         self.assertFalse(os.path.exists(os.path.join(clone, "build-deb")))
+
+    def test_a_benchmarks_record_does_not_stop_the_package(self):
+        clone = self.clone()
+        with open(os.path.join(clone, "docs", "performance.md"), "a") as record:
+            record.write("figures of a benchmark run\n")
+        # Debian's builder stands in by one that only leaves a package where the real one would.
+        tools = tempfile.mkdtemp(prefix="tessel-builder-")
+        self.addCleanup(shutil.rmtree, tools, True)
+        with open(os.path.join(tools, "dpkg-buildpackage"), "w") as builder:
+            builder.write("#!/bin/sh\ntouch ../tessel_0_all.deb\n")
+        os.chmod(os.path.join(tools, "dpkg-buildpackage"), 0o755)
+        built = run(os.path.join(clone, "scripts", "deb"), env=dict(os.environ, PATH=tools + ":" + os.environ["PATH"]))
+        self.assertEqual((built.returncode, built.stderr), (0, ""))
+        self.assertTrue(os.path.exists(os.path.join(clone, "build-deb", "tessel_0_all.deb")))
 
 
 if __name__ == "__main__":
