@@ -55,7 +55,8 @@
 
   // view: width and height (CSS pixels), ratio (device pixels to one CSS pixel),
   // touch (whether the on-screen controls show), insets {top, right, bottom, left}
-  // (the safe area's), heading and hint (their heights, shown without touch).
+  // (the safe area's), heading and hint (their heights, shown without touch),
+  // touchHint (the height of the line on how to play by touch).
   function layout(view) {
     var insets = view.insets || {top: 0, right: 0, bottom: 0, left: 0};
     var area = {x: insets.left, y: insets.top, width: view.width - insets.left - insets.right,
@@ -93,8 +94,13 @@
       quit = {x: right + MARGIN, y: area.y + (area.height - sizes.unit - sizes.apart - sizes.height) / 2};
       buttons = {x: quit.x, y: quit.y + sizes.unit + sizes.apart};
     }
+    // One short line on how to play by touch, under the game, where there is room above the controls.
+    var below = canvas.y + canvas.height;
+    var room = (portrait ? quit.y : area.y + area.height) - below;
+    var line = view.touchHint || 0;
+    var hint = line && room >= line + 2 * MARGIN ? {y: below + (room - line) / 2} : null;
     return {mode: portrait ? 'portrait' : 'landscape', canvas: canvas, unit: sizes.unit, gap: sizes.gap,
-            button: sizes.button, stick: stick, buttons: buttons, quit: quit};
+            button: sizes.button, stick: stick, buttons: buttons, quit: quit, hint: hint};
   }
 
   window.tesselLayout = {layout: layout};

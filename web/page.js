@@ -25,7 +25,7 @@
     var touch = body.classList.contains('touch');
     var at = window.tesselLayout.layout({
       width: window.innerWidth, height: window.innerHeight, ratio: window.devicePixelRatio || 1, touch: touch,
-      insets: safeInsets(), heading: 28, hint: 21});
+      insets: safeInsets(), heading: 28, hint: 21, touchHint: 18});
     body.setAttribute('data-layout', at.mode);
     place('canvas-x', at.canvas.x);
     place('canvas-y', at.canvas.y);
@@ -45,6 +45,11 @@
     place('buttons-y', at.buttons.y);
     place('quit-x', at.quit.x);
     place('quit-y', at.quit.y);
+    // The line on how to play by touch shows where it has room, and only whole.
+    var touchHint = document.getElementById('touch-hint');
+    place('touch-hint-y', at.hint ? at.hint.y : 0);
+    body.classList.toggle('hint-room', !!at.hint);
+    if (at.hint) body.classList.toggle('hint-room', touchHint.scrollWidth <= touchHint.clientWidth);
   }
   // Turning the device lays the page out again; the game goes on as it was.
   window.addEventListener('resize', fit);

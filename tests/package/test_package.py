@@ -192,6 +192,11 @@ class Names(unittest.TestCase):
         page = read("web", "index.html")
         hint = re.search(r'<p id="hint">(.*?)</p>', page).group(1)
         self.assertEqual(hint, " &middot; ".join("%s %s" % (key, action) for action, _, key, _ in controls()))
+        # On a touch screen: the finger moves, the buttons do what they do, and START has its own label.
+        touch = re.search(r'<p id="touch-hint">(.*?)</p>', page).group(1)
+        rows = {action: handheld for action, handheld, _, _ in controls()}
+        self.assertEqual(touch, " &middot; ".join(["swipe or tap to move"] + ["%s %s" % (rows[action], action)
+                                                                             for action in ("shuffle", "reset", "help")]))
         for action, handheld, key, _ in controls():
             if action == "move":
                 for way in ("up", "down", "left", "right"):

@@ -28,17 +28,17 @@ const desk = (width, height) => ({viewport: {width, height}, deviceScaleFactor: 
 // whole number of device pixels (the largest such scale reaches 90 % of what fits).
 const SCREENS = [
   // 320 wide at ×2: the full width is one CSS pixel a game pixel, two device pixels.
-  {name: 'small phone, portrait', context: phone(320, 568, 2), layout: 'portrait', game: 320, whole: true},
+  {name: 'small phone, portrait', context: phone(320, 568, 2), layout: 'portrait', game: 320, whole: true, hint: true},
   // Between a 152-pixel stick and a 58-pixel column of buttons, 326 pixels fit: 320 at ×2 is 98 % of that.
-  {name: 'small phone, landscape', context: phone(568, 320, 2), layout: 'landscape', game: 320, whole: true},
+  {name: 'small phone, landscape', context: phone(568, 320, 2), layout: 'landscape', game: 320, whole: true, hint: true},
   // The full 412 pixels is 1.2875; three device pixels (1.143) would be 89 %: the size that fits.
-  {name: 'large phone, portrait', context: phone(412, 915, 2.625), layout: 'portrait', game: 412, whole: false},
+  {name: 'large phone, portrait', context: phone(412, 915, 2.625), layout: 'portrait', game: 412, whole: false, hint: true},
   // The full height, 412, is 1.7167; four device pixels (1.524) would be 89 %.
-  {name: 'large phone, landscape', context: phone(915, 412, 2.625), layout: 'landscape', game: 549.33, whole: false},
+  {name: 'large phone, landscape', context: phone(915, 412, 2.625), layout: 'landscape', game: 549.33, whole: false, hint: false},
   // 768 wide is 2.4; ×2 would be 83 %.
-  {name: 'tablet, portrait', context: phone(768, 1024, 2), layout: 'portrait', game: 768, whole: false},
+  {name: 'tablet, portrait', context: phone(768, 1024, 2), layout: 'portrait', game: 768, whole: false, hint: true},
   // Between a 228-pixel stick and an 86-pixel column, 678 pixels fit: 2.119; ×2 is 94 %.
-  {name: 'tablet, landscape', context: phone(1024, 768, 2), layout: 'landscape', game: 640, whole: true},
+  {name: 'tablet, landscape', context: phone(1024, 768, 2), layout: 'landscape', game: 640, whole: true, hint: true},
   // 687 pixels of height beside the heading and the hint: 2.8625; ×2 would be 70 %.
   {name: 'laptop', context: desk(1366, 768), layout: 'keys', game: 916, whole: false},
   // 999 pixels of height: 4.1625; ×4 is 96 %.
@@ -55,7 +55,8 @@ async function boxes(page) {
     const seen = {};
     const visible = (element) => getComputedStyle(element).visibility !== 'hidden' &&
       element.getClientRects().length > 0;
-    for (const element of [document.getElementById('canvas'), ...document.querySelectorAll('.pad button')]) {
+    for (const element of [document.getElementById('canvas'), document.getElementById('touch-hint'),
+                           ...document.querySelectorAll('.pad button')]) {
       if (!visible(element)) continue;
       const r = element.getBoundingClientRect();
       seen[element.id || element.getAttribute('aria-label') || element.textContent.trim()] =
@@ -83,7 +84,7 @@ export function layoutFaults(seen, view, ratio, expected) {
     const b = seen[name];
     if (b.x < -0.01 || b.y < -0.01 || b.x + b.width > view.width + 0.01 || b.y + b.height > view.height + 0.01)
       faults.push(`${name} lies outside the viewport: ${JSON.stringify(b)}`);
-    if (name !== 'canvas' && (b.width < 48 || b.height < 48))
+    if (name !== 'canvas' && name !== 'touch-hint' && (b.width < 48 || b.height < 48))
       faults.push(`${name} is ${b.width}×${b.height}, too small for a thumb`);
   }
   for (let i = 0; i < names.length; i++)
@@ -104,9 +105,13 @@ export function layoutFaults(seen, view, ratio, expected) {
   }
   if (expected.layout === 'portrait' && ![...stick, ...buttons].every((b) => b.y >= canvas.y + canvas.height))
     faults.push('the controls are not below the game');
+  // The line on how to play by touch: where there is room, whole, under the game.
+  const hint = seen['touch-hint'];
+  if (Boolean(hint) !== Boolean(expected.hint)) faults.push(`the line on touch is ${hint ? '' : 'not '}shown`);
+  if (hint && hint.y < canvas.y + canvas.height) faults.push('the line on touch is not under the game');
   // START ends the game: at least half its width from every other control, and B never its neighbour.
   const quit = seen['START quit'];
-  const others = names.filter((name) => name !== 'canvas' && name !== 'START quit');
+  const others = names.filter((name) => !['canvas', 'touch-hint', 'START quit'].includes(name));
   if (quit && others.length) {
     const nearest = others.reduce((a, b) => (distance(quit, seen[a]) <= distance(quit, seen[b]) ? a : b));
     if (distance(quit, seen[nearest]) < quit.width / 2 - 0.01)
@@ -123,7 +128,8 @@ for (const screen of SCREENS) {
       await web.expectFrame(page, frames.title(), 'the title');
       const view = screen.context.viewport;
       assert.equal(await page.evaluate(() => document.body.dataset.layout), screen.layout);
-      assert.deepEqual(layoutFaults(await boxes(page), view, screen.context.deviceScaleFactor, screen), []);
+      const seen = await boxes(page);
+      assert.deepEqual(layoutFaults(seen, view, screen.context.deviceScaleFactor, screen), []);
       const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
       assert.deepEqual(scroll, [view.width, view.height], 'the page scrolls');
       assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).imageRendering), 'pixelated');
