@@ -86,6 +86,8 @@ test('a held arrow moves one piece, however long the browser repeats it', LIMIT,
     await page.goto(server.url);
     await enterGame(page);
     await page.keyboard.down('ArrowDown');
+    // The press acts as it is made, not when the key is let go.
+    await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'the move while the key is held');
     for (let repeat = 0; repeat < 5; repeat++) await page.keyboard.down('ArrowDown');
     await page.keyboard.up('ArrowDown');
     // Another move after the held one: the frame shows whether any repeat got through.

@@ -208,6 +208,33 @@ test('touches that go astray move nothing and leave no control held', LIMIT, asy
   });
 });
 
+test('a swipe of 30 pixels is a swipe, and a second finger neither restarts it nor presses a held control again', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (page, fingers) => {
+    await tapToStart(page, fingers);
+    const [x, y] = await centreOf(page, '#canvas');
+    await fingers.swipe(x, y, x, y + 30);
+    let board = web.move(web.SOLVED, 'ArrowDown');
+    await web.expectFrame(page, frames.game(board, 1), 'a move for a 30-pixel swipe');
+    // A second finger lands mid-swipe and stays put: the first finger's swipe still counts from its start.
+    await fingers.send('touchStart', [[x, y, 1]]);
+    await fingers.send('touchMove', [[x + 40, y, 1]]);
+    await fingers.send('touchStart', [[x + 40, y, 1], [x, y + 60, 2]]);
+    await fingers.send('touchMove', [[x + 80, y, 1], [x, y + 60, 2]]);
+    await fingers.send('touchEnd', [[x, y + 60, 2]]);
+    await fingers.send('touchEnd', []);
+    board = web.move(board, 'ArrowRight');
+    await web.expectFrame(page, frames.game(board, 2), 'the first finger\'s swipe');
+    // Two fingers on one control: one press, one release.
+    const a = await centreOf(page, '.pad [data-key="a"]');
+    await page.evaluate(() => window.keyLog.splice(0));
+    await fingers.send('touchStart', [[...a, 3]]);
+    await fingers.send('touchStart', [[...a, 3], [a[0] + 5, a[1] + 5, 4]]);
+    await fingers.send('touchEnd', [[a[0] + 5, a[1] + 5, 4]]);
+    await fingers.send('touchEnd', []);
+    assert.deepEqual(await page.evaluate(() => window.keyLog.filter((entry) => entry.endsWith(' a'))), ['down a', 'up a']);
+  });
+});
+
 test('two thumbs press two controls at once, and each lets go when its finger lifts', LIMIT, async () => {
   await withPhone(PORTRAIT, async (page, fingers) => {
     await tapToStart(page, fingers);
