@@ -215,12 +215,15 @@ test('a swipe of 30 pixels is a swipe, and a second finger neither restarts it n
     await fingers.swipe(x, y, x, y + 30);
     let board = web.move(web.SOLVED, 'ArrowDown');
     await web.expectFrame(page, frames.game(board, 1), 'a move for a 30-pixel swipe');
-    // A second finger lands mid-swipe and stays put: the first finger's swipe still counts from its start.
+    // A second finger lands on the panel mid-swipe and stays put: the first
+    // finger's swipe still counts from its start, and the second is no tap.
+    const box = await page.locator('#canvas').boundingBox();
+    const panel = [box.x + 280 * box.width / 320, box.y + 200 * box.height / 240];
     await fingers.send('touchStart', [[x, y, 1]]);
     await fingers.send('touchMove', [[x + 40, y, 1]]);
-    await fingers.send('touchStart', [[x + 40, y, 1], [x, y + 60, 2]]);
-    await fingers.send('touchMove', [[x + 80, y, 1], [x, y + 60, 2]]);
-    await fingers.send('touchEnd', [[x, y + 60, 2]]);
+    await fingers.send('touchStart', [[x + 40, y, 1], [...panel, 2]]);
+    await fingers.send('touchMove', [[x + 80, y, 1], [...panel, 2]]);
+    await fingers.send('touchEnd', [[...panel, 2]]);
     await fingers.send('touchEnd', []);
     board = web.move(board, 'ArrowRight');
     await web.expectFrame(page, frames.game(board, 2), 'the first finger\'s swipe');
