@@ -47,6 +47,16 @@ const SCREENS = [
   // The narrowest: 151 pixels of height above START (48 high, 25 above the pad's 152): 0.629; ×0.5 would be 79 %.
   {name: 'narrowest window', context: phone(280, 400, 2), layout: 'portrait', game: 201.33, whole: false},
   {name: '4K screen', context: desk(3840, 2160), layout: 'keys', game: 2560, whole: true},
+  // Under 276 wide two columns of thumb-sized buttons beside the stick only just fit.
+  // 240 pixels of height above START: the full 270 is 0.84375.
+  {name: 'very narrow phone', context: phone(270, 560, 2), layout: 'portrait', game: 270, whole: false, hint: false},
+  // Notched phones, whose safe area leaves the notch and the home bar alone. Turned: between a
+  // 167-pixel stick and a 64-pixel column inside the safe area, 487 pixels: 1.5219; ×4/3 would be 88 %.
+  {name: 'notched phone, landscape', context: phone(844, 390, 3), insets: {top: 0, right: 47, bottom: 21, left: 47},
+   layout: 'landscape', game: 487, whole: false, hint: false},
+  // Upright: the full 390 is 1.21875; one device pixel more would be 82 %.
+  {name: 'notched phone, portrait', context: phone(390, 844, 3), insets: {top: 47, right: 0, bottom: 34, left: 0},
+   layout: 'portrait', game: 390, whole: false, hint: true},
 ];
 
 // Every box the player sees, by name, in CSS pixels.
@@ -75,15 +85,34 @@ function distance(a, b) {
   return Math.hypot(dx, dy);
 }
 
+// A screen's safe area, as the browser gives it through env(safe-area-inset-*)
+// to the page's probe: the page reads the insets from the probe's padding.
+const insetsScript = (insets) => `(() => {
+  const real = window.getComputedStyle;
+  window.getComputedStyle = function(element, ...rest) {
+    if (element && element.id === 'safe')
+      return {paddingTop: '${insets.top}px', paddingRight: '${insets.right}px', paddingBottom: '${insets.bottom}px',
+              paddingLeft: '${insets.left}px'};
+    return real.call(this, element, ...rest);
+  };
+})();`;
+
+const NO_INSETS = {top: 0, right: 0, bottom: 0, left: 0};
+const MARGIN = 8;
+
 // What is wrong with the layout in view, in words; [] when nothing is.
 export function layoutFaults(seen, view, ratio, expected) {
   const faults = [];
+  const insets = expected.insets || NO_INSETS;
+  const safe = {x: insets.left, y: insets.top, width: view.width - insets.left - insets.right,
+                height: view.height - insets.top - insets.bottom};
   const canvas = seen.canvas;
   const names = Object.keys(seen);
   for (const name of names) {
     const b = seen[name];
-    if (b.x < -0.01 || b.y < -0.01 || b.x + b.width > view.width + 0.01 || b.y + b.height > view.height + 0.01)
-      faults.push(`${name} lies outside the viewport: ${JSON.stringify(b)}`);
+    if (b.x < safe.x - 0.01 || b.y < safe.y - 0.01 || b.x + b.width > safe.x + safe.width + 0.01 ||
+        b.y + b.height > safe.y + safe.height + 0.01)
+      faults.push(`${name} lies outside the safe area: ${JSON.stringify(b)}`);
     if (name !== 'canvas' && name !== 'touch-hint' && (b.width < 48 || b.height < 48))
       faults.push(`${name} is ${b.width}×${b.height}, too small for a thumb`);
   }
@@ -99,12 +128,25 @@ export function layoutFaults(seen, view, ratio, expected) {
   const buttons = ['Y help', 'A shuffle', 'B reset', 'START quit'].map((n) => seen[n]).filter(Boolean);
   if (expected.layout === 'keys' && stick.length + buttons.length) faults.push('touch controls without touch');
   if (expected.layout !== 'keys' && (stick.length !== 4 || buttons.length !== 4)) faults.push('controls missing');
-  if (expected.layout === 'landscape') {
+  const near = (a, b) => Math.abs(a - b) <= 0.5;
+  const top = (boxes) => Math.min(...boxes.map((b) => b.y));
+  const bottom = (boxes) => Math.max(...boxes.map((b) => b.y + b.height));
+  if (expected.layout === 'landscape' && stick.length && buttons.length) {
     if (!stick.every((b) => b.x + b.width <= canvas.x)) faults.push('the stick is not left of the game');
     if (!buttons.every((b) => b.x >= canvas.x + canvas.width)) faults.push('the buttons are not right of the game');
+    // The game, the stick and the column of buttons each centred between the safe area's top and bottom.
+    for (const [what, boxes] of [['the game', [canvas]], ['the stick', stick], ['the buttons', buttons]]) {
+      if (!near(top(boxes) - safe.y, safe.y + safe.height - bottom(boxes))) faults.push(`${what} is not centred top to bottom`);
+    }
   }
-  if (expected.layout === 'portrait' && ![...stick, ...buttons].every((b) => b.y >= canvas.y + canvas.height))
-    faults.push('the controls are not below the game');
+  if (expected.layout === 'portrait' && stick.length && buttons.length) {
+    if (![...stick, ...buttons].every((b) => b.y >= canvas.y + canvas.height)) faults.push('the controls are not below the game');
+    if (!stick.every((s) => buttons.every((b) => s.x + s.width <= b.x))) faults.push('the stick is not left of the buttons');
+    if (!near(safe.y + safe.height - bottom([...stick, ...buttons]), MARGIN)) faults.push('the pad does not keep its margin to the bottom');
+    // The game centred between the top and START.
+    if (!near(canvas.y - (safe.y + MARGIN), top(buttons) - MARGIN - (canvas.y + canvas.height)))
+      faults.push('the game is not centred above the controls');
+  }
   // The line on how to play by touch: where there is room, whole, under the game.
   const hint = seen['touch-hint'];
   if (Boolean(hint) !== Boolean(expected.hint)) faults.push(`the line on touch is ${hint ? '' : 'not '}shown`);
@@ -123,7 +165,8 @@ export function layoutFaults(seen, view, ratio, expected) {
 
 for (const screen of SCREENS) {
   test(`the page on a ${screen.name}`, {timeout: 90000}, async () => {
-    await web.withPage(browser, {context: screen.context}, async ({page, server}) => {
+    const init = screen.insets ? [insetsScript(screen.insets)] : [];
+    await web.withPage(browser, {context: screen.context, init}, async ({page, server}) => {
       await page.goto(server.url);
       await web.expectFrame(page, frames.title(), 'the title');
       const view = screen.context.viewport;
@@ -145,13 +188,16 @@ test('the rules catch a layout that breaks them', () => {
   const button = (x, y) => ({x, y, width: 48, height: 48});
   const good = {canvas: {x: 171, y: 40, width: 320, height: 240},
                 'move up': button(60, 84), 'move down': button(60, 188), 'move left': button(8, 136), 'move right': button(112, 136),
-                'START quit': button(502, 16), 'Y help': button(502, 112), 'A shuffle': button(502, 164), 'B reset': button(502, 216)};
+                'START quit': button(502, 36), 'Y help': button(502, 132), 'A shuffle': button(502, 184), 'B reset': button(502, 236)};
   assert.deepEqual(layoutFaults(good, view, 2, expected), []);
   const faults = (change) => layoutFaults({...good, ...change}, view, 2, expected);
-  assert.match(faults({'START quit': button(540, 300)}).join(), /outside the viewport/);
+  assert.match(faults({'START quit': button(540, 300)}).join(), /outside the safe area/);
+  assert.match(layoutFaults(good, view, 2, {...expected, insets: {top: 0, right: 40, bottom: 0, left: 0}}).join(),
+               /B reset lies outside the safe area/);
   assert.match(faults({'B reset': button(502, 140)}).join(), /overlap/);
-  assert.match(faults({'START quit': button(502, 268)}).join(), /START is 4 pixels from B reset,START is next to B/);
-  assert.match(faults({'START quit': button(502, 48)}).join(), /START is 16 pixels from Y help/);
+  assert.match(faults({'START quit': button(502, 288)}).join(), /START is 4 pixels from B reset,START is next to B/);
+  assert.match(faults({'START quit': button(502, 76)}).join(), /START is 8 pixels from Y help/);
+  assert.match(faults({canvas: {x: 171, y: 50, width: 320, height: 240}}).join(), /the game is not centred/);
   assert.match(faults({'Y help': {x: 502, y: 32, width: 40, height: 48}}).join(), /too small/);
   assert.match(faults({canvas: {x: 171, y: 40, width: 256, height: 192}}).join(), /not 320 wide/);
   assert.match(layoutFaults(good, view, 2, {...expected, game: 320, whole: false}).join(), /whole number was not due/);
