@@ -56,6 +56,19 @@ TEST_F(Drawing, ABlitCopiesOnlyWhatExistsAndIsClippedAtTheEdges)
     SDL_FreeSurface(source);
 }
 
+// Every blit handed to SDL passes here (the linker's --wrap): one with a missing
+// surface must never reach SDL, since not every SDL 1.2 refuses it unharmed.
+static int blitsWithoutASurface = 0;
+extern "C" int __real_SDL_UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* destination, SDL_Rect* to);
+extern "C" int __wrap_SDL_UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* destination, SDL_Rect* to)
+{
+    if (!source || !destination) {
+        ++blitsWithoutASurface;
+        return -1;
+    }
+    return __real_SDL_UpperBlit(source, from, destination, to);
+}
+
 TEST_F(Drawing, ABlitWithoutASurfaceDrawsAndSaysNothing)
 {
     SDL_Surface* source = square(10, 0xFFFFFF);
@@ -63,6 +76,7 @@ TEST_F(Drawing, ABlitWithoutASurfaceDrawsAndSaysNothing)
     toolkit.blit(toolkit.screen, nullptr, 0, 0, 0, 0, 10, 10);
     toolkit.blit(nullptr, source, 0, 0, 0, 0, 10, 10);
     EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(blitsWithoutASurface, 0);
     EXPECT_EQ(countPixels(toolkit.screen, 0x000000), 320 * 240);
     SDL_FreeSurface(source);
 }
