@@ -70,6 +70,20 @@ class HandheldZip(unittest.TestCase):
         ran = subprocess.run(["qemu-arm-static", packed], capture_output=True, timeout=60)
         self.assertEqual(ran.returncode, 42)
 
+    @unittest.skipIf(CROSS, "the old-ABI program is made by the native build")
+    def test_a_32_bit_program_for_another_machine_is_refused_with_one_line_and_no_zip(self):
+        with open(os.environ["TESSEL_OLD_ABI_PROGRAM"], "rb") as program:
+            data = bytearray(program.read())
+        data[18:20] = (3).to_bytes(2, "little")  # the same program, said to be for a 32-bit PC
+        other = os.path.join(tempfile.mkdtemp(prefix="tessel-pc-"), "tessel")
+        self.addCleanup(shutil.rmtree, os.path.dirname(other), True)
+        with open(other, "wb") as out:
+            out.write(data)
+        zip_path, run = self.pack(other)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("tessel: %s is not a 32-bit ARM program" % other, run.stderr)
+        self.assertFalse(os.path.exists(zip_path))
+
     def assert_the_build_is_refused(self, why):
         """The handheld-zip target refuses this build's program with one line that says why, and leaves no zip."""
         zip_path = os.path.join(BUILD, "tessel-handheld.zip")
