@@ -319,6 +319,28 @@ test('a page loaded once plays again without the network', LIMIT, async () => {
   });
 });
 
+test('without the browser\'s static routes the worker itself serves the page offline, at an address with a query too', LIMIT, async () => {
+  // Chromium answers from the cache by the worker's static routes, so the worker's own
+  // handler, which other browsers use, only answers where the routes are not to be had.
+  const copy = web.copyOfPage();
+  try {
+    const worker = join(copy.folder, 'sw.js');
+    const code = readFileSync(worker, 'utf8');
+    assert.ok(code.includes('if (event.addRoutes)'));
+    writeFileSync(worker, code.replace('if (event.addRoutes)', 'if (false)'));
+    await withPage({folder: copy.folder}, async ({page, server, context}) => {
+      await page.goto(server.url);
+      await web.expectFrame(page, frames.title(), 'the title');
+      await offlineReady(page);
+      await context.setOffline(true);
+      await page.goto(server.url + '?from=home-screen');
+      await enterGame(page);
+    });
+  } finally {
+    copy.remove();
+  }
+});
+
 test('a new version of the page replaces the old one and its cache', LIMIT, async () => {
   const first = web.copyOfPage();
   const source = mkdtempSync(join(tmpdir(), 'tessel-web-source-'));
@@ -328,7 +350,10 @@ test('a new version of the page replaces the old one and its cache', LIMIT, asyn
       await page.goto(server.url);
       await web.expectFrame(page, frames.title(), 'the title');
       await offlineReady(page);
-      const caches = () => page.evaluate(() => caches.keys());
+      // Another part of the same site keeps a cache of its own, which no version of the game touches.
+      await page.evaluate(() => caches.open('another-app'));
+      const all = () => page.evaluate(() => caches.keys());
+      const caches = async () => (await all()).filter((key) => key !== 'another-app');
       const [oldCache] = await caches();
 
       // The next version: the page's sources with one change, laid out as the build does.
@@ -350,6 +375,7 @@ test('a new version of the page replaces the old one and its cache', LIMIT, asyn
       } while ((now.length !== 1 || now[0] === oldCache) && Date.now() < until);
       assert.equal(now.length, 1, `caches left: ${now}`);
       assert.notEqual(now[0], oldCache, 'the old version stayed');
+      assert.ok((await all()).includes('another-app'), 'the site\'s other cache was deleted');
       await page.reload();
       assert.equal(await page.locator('h1').innerText(), 'tessel, version two');
       await web.expectFrame(page, frames.title(), 'the title of the new version');
