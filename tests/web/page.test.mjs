@@ -426,8 +426,9 @@ function packedFile(folder, name) {
 }
 
 // Runs body with a page whose data file holds one file spoilt (its first `spoil`
-// bytes, or all of them, the size kept), and reference frames composed from the
-// assets without that file, which is what the game must show.
+// bytes, or all of them, the size kept; with `spoil` null, the file is left out
+// of the data's listing), and reference frames composed from the assets
+// without that file, which is what the game must show.
 async function withSpoiltFile(name, spoil, body) {
   const copy = web.copyOfPage();
   const assets = mkdtempSync(join(tmpdir(), 'tessel-spoilt-'));
@@ -435,7 +436,14 @@ async function withSpoiltFile(name, spoil, body) {
   try {
     const data = readFileSync(join(copy.folder, 'tessel.data'));
     const {start, end} = packedFile(copy.folder, `/${name}`);
-    data.fill(0x5a, start, Math.min(end, start + spoil));
+    if (spoil === null) {
+      const listing = join(copy.folder, 'tessel.files.json');
+      const packed = JSON.parse(readFileSync(listing, 'utf8'));
+      packed.files = packed.files.filter((file) => file.filename !== `/${name}`);
+      writeFileSync(listing, JSON.stringify(packed));
+    } else {
+      data.fill(0x5a, start, Math.min(end, start + spoil));
+    }
     writeFileSync(join(copy.folder, 'tessel.data'), data);
     cpSync(join(web.ROOT, 'res'), join(assets, 'res'), {recursive: true});
     rmSync(join(assets, name));
@@ -462,6 +470,16 @@ test('a damaged picture in the data file is missing to the game, which plays on'
 
 test('a font the browser cannot take is missing to the game, which says so as on a desktop', LIMIT, async () => {
   await withSpoiltFile('res/crystal.ttf', Infinity, async ({page, server, lines}, fontless) => {
+    await page.goto(server.url);
+    await enterGameWith(page, fontless);
+    await expectLine(lines, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
+    assert.deepEqual(web.gameLines(lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
+                                                        'tessel: Toolkit::drawString(): no font.']);
+  });
+});
+
+test('a font missing from the data is missing to the game too, never drawn in another font', LIMIT, async () => {
+  await withSpoiltFile('res/crystal.ttf', null, async ({page, server, lines}, fontless) => {
     await page.goto(server.url);
     await enterGameWith(page, fontless);
     await expectLine(lines, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
