@@ -63,7 +63,17 @@ export async function withPage(browser, options, body) {
   }
 }
 
-// A 24-bit bottom-up BMP as SDL saves it, as RGB bytes cut to 5-6-5 precision.
+// A channel's top bits spread over 0 to 255 by repeating them, as a 16-bit
+// picture's colours are shown: 5 bits of 31 give 255, never 248.
+const spread = (value, bits) => {
+  const top = value >> (8 - bits);
+  let out = 0;
+  for (let filled = 0; filled < 8; filled += bits) out = (out << bits) | top;
+  return (out >> (Math.ceil(8 / bits) * bits - 8)) & 255;
+};
+
+// A 24-bit bottom-up BMP as SDL saves it, at the display's 5-6-5 precision,
+// each channel spread over 0 to 255 as the page must show it.
 function readBmp(path) {
   const file = readFileSync(path);
   const offset = file.readUInt32LE(10);
@@ -76,9 +86,9 @@ function readBmp(path) {
     for (let x = 0; x < width; x++) {
       const from = offset + (height - 1 - y) * stride + x * 3;
       const to = (y * width + x) * 3;
-      rgb[to] = file[from + 2] & 0xf8;
-      rgb[to + 1] = file[from + 1] & 0xfc;
-      rgb[to + 2] = file[from] & 0xf8;
+      rgb[to] = spread(file[from + 2], 5);
+      rgb[to + 1] = spread(file[from + 1], 6);
+      rgb[to + 2] = spread(file[from], 5);
     }
   }
   return rgb;
@@ -109,14 +119,14 @@ export class Frames {
   remove() { rmSync(this.scratch, {recursive: true, force: true}); }
 }
 
-// The canvas as the page shows it now, as RGB bytes cut to 5-6-5 precision.
+// The canvas as the page shows it now, as RGB bytes, all 8 bits of each.
 export async function canvasPixels(page) {
   const encoded = await page.evaluate(() => {
     const canvas = document.getElementById('canvas');
     const data = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
     let text = '';
     for (let i = 0; i < data.length; i += 4)
-      text += String.fromCharCode(data[i] & 0xf8, data[i + 1] & 0xfc, data[i + 2] & 0xf8);
+      text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
     return btoa(text);
   });
   return new Uint8Array(Buffer.from(encoded, 'base64'));
