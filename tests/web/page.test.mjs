@@ -455,6 +455,69 @@ async function withSpoiltFile(name, spoil, body) {
   }
 }
 
+// A 16-bit picture with its channels' masks (the game's own) as a plain 16-bit
+// BMP without masks, which holds 5 bits of each channel, as some painters write them.
+function withoutMasks(bmp) {
+  const width = bmp.readInt32LE(18);
+  const height = bmp.readInt32LE(22);
+  const from = bmp.readUInt32LE(10);
+  const stride = Math.ceil(width / 2) * 4;
+  const out = Buffer.alloc(54 + stride * Math.abs(height));
+  out.write('BM', 0, 'latin1');
+  out.writeUInt32LE(out.length, 2);
+  out.writeUInt32LE(54, 10);
+  out.writeUInt32LE(40, 14);
+  out.writeInt32LE(width, 18);
+  out.writeInt32LE(height, 22);
+  out.writeUInt16LE(1, 26);
+  out.writeUInt16LE(16, 28);  // compression 0: no masks, 5-5-5
+  for (let y = 0; y < Math.abs(height); y++) {
+    for (let x = 0; x < width; x++) {
+      const p = bmp.readUInt16LE(from + y * stride + 2 * x);
+      out.writeUInt16LE(((p >> 11) << 10) | (((p >> 6) & 31) << 5) | (p & 31), 54 + y * stride + 2 * x);
+    }
+  }
+  return out;
+}
+
+test('a 16-bit picture without colour masks shows the colours SDL reads in it', LIMIT, async () => {
+  const copy = web.copyOfPage();
+  const assets = mkdtempSync(join(tmpdir(), 'tessel-555-'));
+  const references = new web.Frames(assets);
+  try {
+    const name = 'res/about/back.bmp';
+    const picture = withoutMasks(readFileSync(join(web.ROOT, name)));
+    cpSync(join(web.ROOT, 'res'), join(assets, 'res'), {recursive: true});
+    writeFileSync(join(assets, name), picture);
+    // The new picture at the end of the data file, and the listing pointed at it.
+    const data = readFileSync(join(copy.folder, 'tessel.data'));
+    const listing = join(copy.folder, 'tessel.files.json');
+    const packed = JSON.parse(readFileSync(listing, 'utf8'));
+    const entry = packed.files.find((file) => file.filename === `/${name}`);
+    entry.start = data.length;
+    entry.end = data.length + picture.length;
+    writeFileSync(join(copy.folder, 'tessel.data'), Buffer.concat([data, picture]));
+    writeFileSync(listing, JSON.stringify(packed));
+    // The handheld's display keeps 6 bits of green where the browser keeps the picture's 5:
+    // each channel within one step of 5 bits, where wrong masks would scramble the colours.
+    const expected = references.title();
+    await withPage({folder: copy.folder}, async ({page, server}) => {
+      await page.goto(server.url);
+      const until = Date.now() + 10000;
+      let off;
+      do {
+        const seen = await web.canvasPixels(page);
+        off = seen.findIndex((value, i) => Math.abs(value - expected[i]) > 8);
+      } while (off >= 0 && Date.now() < until);
+      assert.equal(off, -1, 'the title in its 5-5-5 colours, at most a step of 5 bits off');
+    });
+  } finally {
+    references.remove();
+    copy.remove();
+    rmSync(assets, {recursive: true, force: true});
+  }
+});
+
 test('a damaged picture in the data file is missing to the game, which plays on', LIMIT, async () => {
   // The header gone: the title's picture cannot be decoded.
   await withSpoiltFile('res/about/back.bmp', 64, async ({page, server, lines, errors}, damaged) => {
