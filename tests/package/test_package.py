@@ -136,6 +136,31 @@ class HandheldConfigure(unittest.TestCase):
         self.assertRegex(lines[0], r"^tessel: TESSEL_HANDHELD needs the handheld's ARM cross-compiler, and .* builds "
                                    r"for 'x86_64-linux-gnu'")
 
+    @unittest.skipIf(CROSS, "needs this machine's ARM cross-compiler")
+    def test_the_handheld_build_compiles_the_handhelds_own_platform_files_alone(self):
+        # A sysroot with everything the configure step looks for, and nothing to build with:
+        # what the game's library is made of is settled by the configure step alone.
+        sysroot = tempfile.mkdtemp(prefix="tessel-sysroot-")
+        self.addCleanup(shutil.rmtree, sysroot, True)
+        os.makedirs(os.path.join(sysroot, "usr", "lib"))
+        os.makedirs(os.path.join(sysroot, "usr", "include", "SDL"))
+        os.makedirs(os.path.join(sysroot, "usr", "bin"))
+        for name in ("SDL_ttf", "freetype", "SDL_image", "SDL"):
+            open(os.path.join(sysroot, "usr", "lib", "lib%s.a" % name), "w").close()
+        open(os.path.join(sysroot, "usr", "include", "SDL", "SDL_ttf.h"), "w").close()
+        with open(os.path.join(sysroot, "usr", "bin", "sdl-config"), "w") as config:
+            config.write("#!/bin/sh\necho\n")
+        folder = tempfile.mkdtemp(prefix="tessel-handheld-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        run = subprocess.run(["cmake", "-S", ROOT, "-B", folder, "-DTESSEL_HANDHELD=ON",
+                              "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(ROOT, "cmake", "arm-linux.cmake"),
+                              "-DTESSEL_SYSROOT=" + sysroot, "-DCMAKE_C_COMPILER_WORKS=1", "-DCMAKE_CXX_COMPILER_WORKS=1"],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(os.path.join(folder, "CMakeFiles", "tessel_core.dir", "build.make")) as rules:
+            platform_files = sorted(set(re.findall(r"src/toolkit/(platform_\w+\.cpp)", rules.read())))
+        self.assertEqual(platform_files, ["platform_handheld.cpp", "platform_linux.cpp"])
+
     @unittest.skipUnless(SYSROOT, "needs an ARM sysroot")
     def test_a_sysroot_without_a_static_freetype(self):
         lines = self.configure("-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(ROOT, "cmake", "arm-linux.cmake"),
