@@ -531,22 +531,16 @@ test('a damaged picture in the data file is missing to the game, which plays on'
   });
 });
 
-test('a font the browser cannot take is missing to the game, which says so as on a desktop', LIMIT, async () => {
-  await withSpoiltFile('res/crystal.ttf', Infinity, async ({page, server, lines}, fontless) => {
-    await page.goto(server.url);
-    await enterGameWith(page, fontless);
-    await expectLine(lines, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
-    assert.deepEqual(web.gameLines(lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
-                                                        'tessel: Toolkit::drawString(): no font.']);
+// A font the browser cannot take, or one the data does not hold, is missing to
+// the game, which says so as on a desktop: never drawn in the browser's own font.
+for (const [what, spoil] of [['the browser cannot take', Infinity], ['missing from the data', null]]) {
+  test(`a font ${what} is missing to the game, which says so as on a desktop`, LIMIT, async () => {
+    await withSpoiltFile('res/crystal.ttf', spoil, async ({page, server, lines}, fontless) => {
+      await page.goto(server.url);
+      await enterGameWith(page, fontless);
+      await expectLine(lines, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
+      assert.deepEqual(web.gameLines(lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
+                                                          'tessel: Toolkit::drawString(): no font.']);
+    });
   });
-});
-
-test('a font missing from the data is missing to the game too, never drawn in another font', LIMIT, async () => {
-  await withSpoiltFile('res/crystal.ttf', null, async ({page, server, lines}, fontless) => {
-    await page.goto(server.url);
-    await enterGameWith(page, fontless);
-    await expectLine(lines, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
-    assert.deepEqual(web.gameLines(lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
-                                                        'tessel: Toolkit::drawString(): no font.']);
-  });
-});
+}
