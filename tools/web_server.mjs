@@ -18,8 +18,10 @@ const TYPES = {
 };
 
 // The folder may be changed while serving: a test swaps one version of the page for another.
+// Files are served to be checked again at each use, or kept for a while as many static hosts let them be.
 export async function startServer(folder, port = 0) {
   let root = resolve(folder);
+  let caching = 'no-cache';
   const server = createServer(async (request, response) => {
     let path;
     try {
@@ -38,7 +40,7 @@ export async function startServer(folder, port = 0) {
       const body = await readFile(file);
       response.writeHead(200, {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
+        'Cache-Control': caching,
       });
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
@@ -52,6 +54,7 @@ export async function startServer(folder, port = 0) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     setFolder(next) { root = resolve(next); },
+    keepFor(seconds) { caching = `max-age=${seconds}`; },
     close() {
       server.closeAllConnections();
       return new Promise((done) => server.close(done));

@@ -347,6 +347,9 @@ test('a new version of the page replaces the old one and its cache', LIMIT, asyn
   const built = mkdtempSync(join(tmpdir(), 'tessel-web-next-'));
   try {
     await withPage({folder: first.folder}, async ({page, server}) => {
+      // A host that lets the browser keep its files for an hour: the new version's
+      // worker must still store the new files, not the browser's copies of the old.
+      server.keepFor(3600);
       await page.goto(server.url);
       await web.expectFrame(page, frames.title(), 'the title');
       await offlineReady(page);
