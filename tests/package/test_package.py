@@ -84,6 +84,26 @@ class HandheldZip(unittest.TestCase):
         self.assertIn("tessel: %s is not a 32-bit ARM program" % other, run.stderr)
         self.assertFalse(os.path.exists(zip_path))
 
+    @unittest.skipIf(CROSS, "the old-ABI program is made by the native build")
+    def test_a_zip_that_cannot_be_written_whole_is_not_left_half_written(self):
+        if os.geteuid() != 0 or not shutil.which("unshare"):
+            self.skipTest("needs root for a private mount namespace")
+        # A folder with room for the packing's stage, in whole pages, and not for the zip beside it.
+        program = os.environ["TESSEL_OLD_ABI_PROGRAM"]
+        staged = [program, os.path.join(ROOT, "dist", "tessel.png"), os.path.join(ROOT, "dist", "readme-handheld.txt")]
+        staged += [os.path.join(ROOT, asset) for asset in assets()]
+        room = (sum((os.path.getsize(path) + 4095) // 4096 for path in staged) + 4) * 4096
+        out = tempfile.mkdtemp(prefix="tessel-full-")
+        self.addCleanup(shutil.rmtree, out, True)
+        script = ('mount -t tmpfs -o size=%d tmpfs "$0" || exit 99; '
+                  'cmake -DPROGRAM="$1" -DSOURCE="$2" -DOUT="$0" -P "$2/cmake/handheld-zip.cmake"; '
+                  'echo "status $?"; ls "$0"') % room
+        run = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c", script, out, program, ROOT],
+                             capture_output=True, text=True)
+        self.assertNotIn("status 0", run.stdout, "the zip fitted after all: %s" % run.stdout)
+        self.assertIn("status ", run.stdout, run.stderr)
+        self.assertNotIn("tessel-handheld.zip", run.stdout.split("status ", 1)[1], "a half-written zip was left")
+
     def assert_the_build_is_refused(self, why):
         """The handheld-zip target refuses this build's program with one line that says why, and leaves no zip."""
         zip_path = os.path.join(BUILD, "tessel-handheld.zip")
