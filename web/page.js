@@ -1,6 +1,6 @@
 // The page around the game: lays it out for the screen it is on (web/layout.js),
-// shows the handheld's controls on a touch screen, turns swipes on the game into
-// the stick, loads the game, and offers another game when one ends.
+// shows the handheld's controls on a touch screen, turns swipes and taps on the
+// game into the stick, loads the game, and offers another game when one ends.
 (function() {
   'use strict';
   var body = document.body;
@@ -139,6 +139,14 @@
       if (list[i].identifier === id) return list[i];
     return null;
   }
+  // The stick pushed that many times, for one touch: one buzz, a press and a release each time.
+  function slide(key, times) {
+    buzz();
+    for (var push = 0; push < times; push++) {
+      sendKey('keydown', key);
+      sendKey('keyup', key);
+    }
+  }
   function mouse(type, x, y) {
     canvas.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0}));
   }
@@ -169,20 +177,13 @@
         mouse('mouseup', start.x, start.y);
         return;
       }
-      buzz();
-      for (var slide = 0; slide < slides.count; slide++) {
-        sendKey('keydown', slides.key);
-        sendKey('keyup', slides.key);
-      }
+      slide(slides.key, slides.count);
       return;
     }
     var key = null;
     if (length >= SWIPE_LENGTH && Math.abs(dx) >= 2 * Math.abs(dy)) key = dx > 0 ? 'ArrowRight' : 'ArrowLeft';
     if (length >= SWIPE_LENGTH && Math.abs(dy) >= 2 * Math.abs(dx)) key = dy > 0 ? 'ArrowDown' : 'ArrowUp';
-    if (!key) return;
-    buzz();
-    sendKey('keydown', key);
-    sendKey('keyup', key);
+    if (key) slide(key, 1);
   }
   ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
     window.addEventListener(type, onGameTouch, {capture: true, passive: false});
