@@ -18,12 +18,16 @@ libsdl2-2.0-0"
 PORT_DEVICE="libsdl2-2.0-0 libstdc++6"
 PORT_TEST_PACKAGES="$PORT_PACKAGES qemu-user-static xvfb xdotool matchbox-window-manager"
 
+# Today's handhelds' game built natively on SDL2, for its suites and the course;
+# the reference frames read their pictures with SDL2_image.
+SDL2_TEST_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev"
+
 # Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
 # under emulation, the manual page's checker, valgrind, the benchmarks' library
 # (the test build keeps them compiling and running), the checkers the tests run
 # on the Debian package, and the port's build and tests.
 TEST_PACKAGES="$PLAY_PACKAGES x11-utils g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
-libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils $PORT_TEST_PACKAGES"
+libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils $PORT_TEST_PACKAGES $SDL2_TEST_PACKAGES"
 
 # Remaking the assets (scripts/assets): Debian's Python with Pillow, and the DejaVu fonts.
 ASSET_PACKAGES="python3 python3-pil fonts-dejavu-core"

@@ -23,8 +23,33 @@ namespace fs = std::filesystem;
 // conversion of the surface loaded from this path fails, as SDL's may.
 static std::string unconvertible;
 static SDL_Surface* loadedUnconvertible = nullptr;
-extern "C" SDL_Surface* __real_IMG_Load(const char* file);
 extern "C" SDL_Surface* __real_SDL_ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Uint32 flags);
+#if SDL_MAJOR_VERSION >= 2
+// SDL2's own BMP reader, which the game uses there, reads what SDL opened from the path.
+static SDL_RWops* openedUnconvertible = nullptr;
+extern "C" SDL_RWops* __real_SDL_RWFromFile(const char* file, const char* mode);
+extern "C" SDL_RWops* __wrap_SDL_RWFromFile(const char* file, const char* mode)
+{
+    SDL_RWops* opened = __real_SDL_RWFromFile(file, mode);
+    if (opened && unconvertible == file)
+        openedUnconvertible = opened;
+    return opened;
+}
+extern "C" SDL_Surface* __real_SDL_LoadBMP_RW(SDL_RWops* source, int freeSource);
+extern "C" SDL_Surface* __wrap_SDL_LoadBMP_RW(SDL_RWops* source, int freeSource)
+{
+    bool marked = source && source == openedUnconvertible;
+    if (marked)
+        openedUnconvertible = nullptr;  // SDL may hand the same address to the next file
+    SDL_Surface* loaded = __real_SDL_LoadBMP_RW(source, freeSource);
+    if (marked && loaded)
+        loadedUnconvertible = loaded;
+    return loaded;
+}
+// BMP files alone: a picture in another format is no picture.
+const bool kReadsAnyFormat = false;
+#else
+extern "C" SDL_Surface* __real_IMG_Load(const char* file);
 extern "C" SDL_Surface* __wrap_IMG_Load(const char* file)
 {
     SDL_Surface* loaded = __real_IMG_Load(file);
@@ -32,6 +57,9 @@ extern "C" SDL_Surface* __wrap_IMG_Load(const char* file)
         loadedUnconvertible = loaded;
     return loaded;
 }
+// SDL_image knows a picture by its content, whatever its name says.
+const bool kReadsAnyFormat = true;
+#endif
 extern "C" SDL_Surface* __wrap_SDL_ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Uint32 flags)
 {
     if (source && source == loadedUnconvertible) {
@@ -92,7 +120,9 @@ bool damage(const fs::path& path, Damage kind)
         SDL_FreeSurface(dot);
         return true;
     }
-    case Png: writeFile(path, std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)); return true;
+    case Png:
+        writeFile(path, std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
+        return kReadsAnyFormat;
     case Unconvertible: break;  // the file stays as it is (above)
     }
     return false;
@@ -180,8 +210,8 @@ TEST_P(DamagedAsset, SetupSaysWhatIsWrongAndTheFrameIsWhatTheAssetsGive)
         game.draw();
         said = out.text();
     }
-    // The reference: the assets as the game could use them, without one it could not convert.
-    if (kind == Unconvertible) {
+    // The reference: the assets as the game could use them, without one it could not convert or read.
+    if (kind == Unconvertible || (kind == Png && !loads)) {
         unconvertible.clear();
         fs::remove(asset);
     }

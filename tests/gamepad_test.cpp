@@ -12,6 +12,7 @@
 
 #include "support/capture.h"
 #include "support/handheld.h"
+#include "support/sdl_names.h"
 #include "support/virtual_pad.h"
 #include "toolkit/toolkit.h"
 
@@ -38,7 +39,7 @@ const int32_t kBottom = handheld::A, kRight = handheld::B, kLeft = handheld::X, 
 
 bool onSdl2()
 {
-    return SDL_Linked_Version()->patch >= 50;
+    return SDL_MAJOR_VERSION >= 2 || SDL_Linked_Version()->patch >= 50;
 }
 
 void startToolkit()

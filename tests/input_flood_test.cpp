@@ -183,7 +183,7 @@ SDL_Event randomEvent(std::mt19937& random)
         while (sym == SDLK_ESCAPE);
         e = keyboardEvent(random() % 2 ? SDL_KEYDOWN : SDL_KEYUP, sym);
         e.key.keysym.mod = static_cast<SDLMod>(random() & 0xFFFF);
-        e.key.keysym.scancode = static_cast<Uint8>(random());
+        e.key.keysym.scancode = static_cast<decltype(e.key.keysym.scancode)>(static_cast<Uint8>(random()));
         return e;
     }
     case 5: {
@@ -206,12 +206,21 @@ SDL_Event randomEvent(std::mt19937& random)
         return e;
     case 7: e.type = SDL_QUIT; return e;
     default: {
+#if SDL_MAJOR_VERSION >= 2
+        const Uint32 windowEvents[] = {SDL_WINDOWEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT, SDL_JOYAXISMOTION,
+                                       SDL_JOYHATMOTION, SDL_JOYBALLMOTION};
+        e.type = windowEvents[random() % 6];
+        e.window.event = static_cast<Uint8>(random());
+        e.window.data1 = static_cast<int>(random() % 5000);
+        e.window.data2 = static_cast<int>(random() % 5000);
+#else
         const Uint8 windowEvents[] = {SDL_ACTIVEEVENT, SDL_VIDEORESIZE, SDL_VIDEOEXPOSE, SDL_JOYAXISMOTION,
                                       SDL_JOYHATMOTION, SDL_JOYBALLMOTION};
         e.type = windowEvents[random() % 6];
         e.active.gain = static_cast<Uint8>(random());
         e.resize.w = static_cast<int>(random() % 5000);
         e.resize.h = static_cast<int>(random() % 5000);
+#endif
         return e;
     }
     }

@@ -17,7 +17,7 @@ void pushJoystickButton(Uint8 button)
     SDL_PushEvent(&e);
 }
 
-void pushMouse(Uint8 type, Uint16 x, Uint16 y)
+void pushMouse(Uint32 type, Uint16 x, Uint16 y)
 {
     SDL_Event e = {};
     e.type = type;

@@ -9,7 +9,7 @@ namespace {
 
 const ModuleEvent kStale = {-7, 77, 555, 333};
 
-SDL_Event keyEvent(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE)
+SDL_Event keyEvent(Uint32 type, SDLKey sym, SDLMod mod = KMOD_NONE)
 {
     SDL_Event e = {};
     e.type = type;
@@ -20,7 +20,7 @@ SDL_Event keyEvent(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE)
     return e;
 }
 
-SDL_Event joyEvent(Uint8 type, Uint8 button)
+SDL_Event joyEvent(Uint32 type, Uint8 button)
 {
     SDL_Event e = {};
     e.type = type;
@@ -30,7 +30,7 @@ SDL_Event joyEvent(Uint8 type, Uint8 button)
     return e;
 }
 
-SDL_Event mouseEvent(Uint8 type, Uint8 button, Uint16 x, Uint16 y)
+SDL_Event mouseEvent(Uint32 type, Uint8 button, Uint16 x, Uint16 y)
 {
     SDL_Event e = {};
     e.type = type;
@@ -41,7 +41,7 @@ SDL_Event mouseEvent(Uint8 type, Uint8 button, Uint16 x, Uint16 y)
     return e;
 }
 
-SDL_Event plainEvent(Uint8 type)
+SDL_Event plainEvent(Uint32 type)
 {
     SDL_Event e = {};
     e.type = type;
@@ -103,7 +103,7 @@ TEST_F(Input, EachEventIsTranslatedAndKeepsTheFieldsItDoesNotFill)
     for (const Translation& c : cases) {
         SCOPED_TRACE(c.what);
         SDL_Event in = c.in;
-        ASSERT_EQ(SDL_PushEvent(&in), 0);
+        ASSERT_EQ(SDL_PushEvent(&in), kEventQueued);
         ModuleEvent record = kStale;
         EXPECT_EQ(toolkit.pollEvent(&record), 1);
         EXPECT_EQ(record.type, c.out.type);

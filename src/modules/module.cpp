@@ -21,6 +21,7 @@ void Module::run()
         case EVENT_BUTTON: onButton(event); break;
         case EVENT_MOUSE_DOWN: onMouseDown(event); break;
         case EVENT_MOUSE_UP: onMouseUp(event); break;
+        case EVENT_QUIT: quit(); break;
         default: break;
         }
     } while (running);

@@ -1,9 +1,9 @@
 // Pictures and text: blits, the current font and colour, and picture loading.
 #include "toolkit/toolkit.h"
 
-#include <SDL_image.h>
 #include <cstdio>
 
+#include "toolkit/display.h"
 #include "toolkit/platform.h"
 
 void Toolkit::blit(SDL_Surface* destination, SDL_Surface* source, int sourceX, int sourceY,
@@ -71,12 +71,12 @@ void Toolkit::freeFont()
 PictureLoad loadPicture(const char* path, SDL_Surface** picture)
 {
     *picture = NULL;
-    SDL_Surface* loaded = IMG_Load(path);
+    SDL_Surface* loaded = displayReadPicture(path);
     if (!loaded)
         return PICTURE_NO_FILE;
     // Without a display there is no format to convert to.
     if (toolkit.screen)
-        *picture = SDL_ConvertSurface(loaded, toolkit.screen->format, SDL_HWSURFACE);
+        *picture = displayConvert(loaded, toolkit.screen->format);
     SDL_FreeSurface(loaded);
     return *picture ? PICTURE_CONVERTED : PICTURE_NOT_CONVERTED;
 }

@@ -1,10 +1,14 @@
 // Input: SDL's events become the program's own ModuleEvent records.
 #include "toolkit/toolkit.h"
 
+#include "toolkit/display.h"
 #include "toolkit/platform.h"
 
+// Once the program is asked to end, every poll says so, until every screen has ended.
+static bool quitting = false;
+
 // The keyboard stands in for the handheld's controls; -1 means "not a control".
-static int32_t buttonForKey(SDLKey key)
+static int32_t buttonForKey(int key)
 {
     switch (key) {
     case SDLK_RETURN: return BUTTON_SELECT;
@@ -30,11 +34,20 @@ static void pressed(ModuleEvent* event, int32_t button)
     event->button = button;
 }
 
+// What every event is looked at for, even one that is thrown away.
+static void notice(const SDL_Event& raw)
+{
+    if (raw.type == SDL_QUIT && platformEndsOnQuit())
+        quitting = true;
+    displayNotice(raw);
+}
+
 void Toolkit::flushEvents()
 {
+
     SDL_Event scratch;
-    while (SDL_PollEvent(&scratch)) {
-    }
+    while (SDL_PollEvent(&scratch))
+        notice(scratch);
 }
 
 int Toolkit::pollEvent(ModuleEvent* event)
@@ -43,13 +56,21 @@ int Toolkit::pollEvent(ModuleEvent* event)
         return 0;
     event->type = EVENT_NONE;
     SDL_Event raw;
-    if (!SDL_PollEvent(&raw)) {
-        platformIdle();
+    if (!quitting) {
+        if (!SDL_PollEvent(&raw)) {
+            platformIdle();
+            return 1;
+        }
+        notice(raw);
+    }
+    if (quitting) {
+        event->type = EVENT_QUIT;
         return 1;
     }
     switch (raw.type) {
     case SDL_KEYDOWN:
-        pressed(event, buttonForKey(raw.key.keysym.sym));
+        if (!keyRepeated(raw))
+            pressed(event, buttonForKey(raw.key.keysym.sym));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -57,16 +78,10 @@ int Toolkit::pollEvent(ModuleEvent* event)
         event->x = raw.button.x;
         event->y = raw.button.y;
         break;
-    case SDL_JOYBUTTONDOWN:
-        pressed(event, platformJoystickButton(raw.jbutton.button));
-        break;
-    case SDL_JOYAXISMOTION:
-        // A gamepad's stick pushed far enough is a press of the handheld's stick.
-        pressed(event, platformJoystickAxis(raw.jaxis.axis, raw.jaxis.value));
-        break;
     default:
-        // Releases, the window system's quit request and the rest are dropped:
-        // the game ends only through START.
+        // A pad's press; its releases, and the rest, are dropped. Where the
+        // platform keeps the handheld's ways, so is the window system's quit request.
+        pressed(event, padButton(raw));
         break;
     }
     return 1;

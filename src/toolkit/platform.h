@@ -1,6 +1,6 @@
 // What differs between the platforms the game runs on: the handheld, the
-// desktop and today's handhelds (SDL 1.2 on Linux) share most of one file,
-// the browser has its own.
+// desktop and today's handhelds (SDL on Linux) share most of one file, the
+// browser has its own.
 #ifndef TESSEL_PLATFORM_H
 #define TESSEL_PLATFORM_H
 
@@ -11,7 +11,7 @@
 void platformBeforeInit();
 // Before the display opens: the window's name and icon, where there is a window.
 void platformBeforeDisplay();
-// What the display asks for beside the 320x240 16-bit double-buffered surface.
+// What SDL 1.2's display asks for beside the 320x240 16-bit double-buffered surface.
 Uint32 platformDisplayFlags();
 // Mouse motion is never wanted: where SDL can, it drops it before queueing.
 void platformIgnoreMouseMotion();
@@ -23,6 +23,13 @@ void platformIdle();
 int32_t platformJoystickButton(Uint8 index);
 // A joystick axis's motion as a handheld button code (a push of the stick), or -1.
 int32_t platformJoystickAxis(Uint8 axis, Sint16 value);
+// A button or the left stick of SDL2's controller layout (SDL2's game
+// controllers) as a handheld button code, or -1.
+int32_t platformControllerButton(Uint8 button);
+int32_t platformControllerAxis(Uint8 axis, Sint16 value);
+// Whether a quit request (SIGINT, SIGTERM, a window's close button) ends the
+// game, as START does; where not, it is dropped.
+bool platformEndsOnQuit();
 // The board on the screen, where a touch screen lets a finger move its pieces:
 // its 16 cells row by row (0 the hole), the top-left corner of its first cell
 // and the distance from one cell to the next, in display pixels; null when

@@ -1,11 +1,30 @@
-// The desktop: any gamepad, read by where its buttons sit, as the browser reads one.
+// The desktop: a window among others, and any gamepad, read by where its
+// buttons sit, as the browser reads one.
 #include "toolkit/platform.h"
+
+#include <SDL_image.h>
+
+#include "toolkit/display.h"
 #include "toolkit/platform_window.h"
+#include "toolkit/stick.h"
 #include "toolkit/toolkit.h"
+
+void platformBeforeDisplay()
+{
+    // Without video there is no window, and SDL 1.2 would crash on a window's icon.
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_WM_SetCaption("tessel", "tessel");
+    // The icon is a nicety: without its file the window manager shows its own.
+    SDL_Surface* icon = IMG_Load("res/icon.bmp");
+    if (!icon)
+        return;
+    SDL_WM_SetIcon(icon, NULL);
+    SDL_FreeSurface(icon);
+}
 
 Uint32 platformDisplayFlags()
 {
-    // A window among others.
     return 0;
 }
 
@@ -20,4 +39,21 @@ int32_t controllerButton(Uint8 button)
         BUTTON_UP, BUTTON_DOWN, BUTTON_LEFT, BUTTON_RIGHT
     };
     return button < CONTROLLER_BUTTONS ? handheld[button] : -1;
+}
+
+// sdl12-compat hands a pad over by its layout; the classic SDL 1.2's pad is
+// left alone rather than misread.
+int32_t platformJoystickButton(Uint8 index)
+{
+    return padLayoutKnown() ? controllerButton(index) : -1;
+}
+
+int32_t platformJoystickAxis(Uint8 axis, Sint16 value)
+{
+    return padLayoutKnown() ? stickPush(axis, value) : -1;
+}
+
+bool platformEndsOnQuit()
+{
+    return false;
 }

@@ -27,3 +27,20 @@ int32_t platformJoystickAxis(Uint8, Sint16)
     // The handheld's stick is buttons; it has no axes.
     return -1;
 }
+
+// SDL2 builds of the handheld's own platform (the tests') know no controller layout.
+int32_t platformControllerButton(Uint8)
+{
+    return -1;
+}
+
+int32_t platformControllerAxis(Uint8, Sint16)
+{
+    return -1;
+}
+
+// SIGINT and SIGTERM become a quit request, which the handheld drops: only START ends the game.
+bool platformEndsOnQuit()
+{
+    return false;
+}

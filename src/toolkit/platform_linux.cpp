@@ -1,10 +1,9 @@
-// The handheld, the desktop and today's handhelds: SDL 1.2's interface on Linux.
-// Where they differ, platform_handheld.cpp, platform_window.cpp (the desktop and
-// today's handhelds) with platform_desktop.cpp and platform_port.cpp.
+// The handheld, the desktop and today's handhelds: SDL on Linux. Where they
+// differ, platform_handheld.cpp, platform_window.cpp (the desktop and today's
+// handhelds) with platform_desktop.cpp and platform_port.cpp, and
+// platform_menu.cpp (the handheld and the desktop).
 #include "toolkit/platform.h"
 
-#include <cstdio>
-#include <unistd.h>
 
 void platformIgnoreMouseMotion()
 {
@@ -20,14 +19,4 @@ bool platformFontUsable(const char*)
 {
     // SDL_ttf reads the file itself and says when it cannot.
     return true;
-}
-
-void platformHandOver()
-{
-    if (chdir("/usr/gp2x") != 0) {
-        // the hand-over is tried all the same; a failed one shows below
-    }
-    // The menu program replaces this process: whatever is still buffered would be lost.
-    fflush(stdout);
-    execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(0));
 }

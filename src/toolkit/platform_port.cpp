@@ -1,13 +1,17 @@
-// Today's Linux handhelds, through PortMaster: SDL2 below sdl12-compat, the
-// whole screen, and the buttons the device has printed on them.
+// Today's Linux handhelds, through PortMaster: SDL2 itself, the whole screen,
+// pads read by the buttons the device has printed on them, and the firmware's
+// hotkey exit obeyed at once.
 #include "toolkit/platform.h"
+
+#include <cstdio>
+
 #include "toolkit/platform_window.h"
+#include "toolkit/stick.h"
 #include "toolkit/toolkit.h"
 
-Uint32 platformDisplayFlags()
+void platformBeforeDisplay()
 {
-    // The whole screen, the picture scaled up with its shape kept.
-    return SDL_FULLSCREEN;
+    // The display names its window itself.
 }
 
 // These handhelds print A on the right face button, B at the bottom, X at the
@@ -23,4 +27,37 @@ int32_t controllerButton(Uint8 button)
         BUTTON_UP, BUTTON_DOWN, BUTTON_LEFT, BUTTON_RIGHT
     };
     return button < CONTROLLER_BUTTONS ? handheld[button] : -1;
+}
+
+// A pad is read through its controller mapping alone, never by its own numbers.
+int32_t platformJoystickButton(Uint8)
+{
+    return -1;
+}
+
+int32_t platformJoystickAxis(Uint8, Sint16)
+{
+    return -1;
+}
+
+int32_t platformControllerButton(Uint8 button)
+{
+    return controllerButton(button);
+}
+
+int32_t platformControllerAxis(Uint8 axis, Sint16 value)
+{
+    return stickPush(axis, value);
+}
+
+// The firmware's hotkey exit asks with SIGTERM, and kills three seconds later.
+bool platformEndsOnQuit()
+{
+    return true;
+}
+
+void platformHandOver()
+{
+    // PortMaster's launch script takes over when the game ends.
+    fflush(stdout);
 }

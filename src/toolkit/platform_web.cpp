@@ -61,6 +61,12 @@ int32_t platformJoystickAxis(Uint8 axis, Sint16 value)
     return stickPush(axis, value);
 }
 
+bool platformEndsOnQuit()
+{
+    // The page ends with its tab.
+    return false;
+}
+
 // The page turns a tap on a piece in line with the hole into that many moves.
 void platformBoard(const int32_t* cells, int left, int top, int pitch)
 {

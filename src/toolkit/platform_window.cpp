@@ -1,59 +1,23 @@
-// The desktop and today's handhelds: a machine the game shares with others,
-// SDL 1.2's interface, and gamepads read by their layout where SDL2 is below it.
+// The desktop and today's handhelds: a machine the game shares with others.
 #include "toolkit/platform.h"
 
-#include <SDL_image.h>
 #include <stdlib.h>
-
-#include "toolkit/platform_window.h"
-#include "toolkit/stick.h"
 
 void platformBeforeInit()
 {
     // The game makes no sound: without this, SDL opens a sound driver anyway,
     // and where there is no sound device ALSA fills the console with errors.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // sdl12-compat numbers a pad's buttons by SDL2's controller layout, which
-    // SDL2 knows for nearly every pad, instead of by the pad's own numbers.
+    // Where sdl12-compat is below SDL 1.2's interface, it numbers a pad's buttons
+    // by SDL2's controller layout, which SDL2 knows for nearly every pad, instead
+    // of by the pad's own numbers. SDL2 itself reads neither setting.
     setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1);
     // Wherever sdl12-compat scales the picture up, its pixels stay sharp; a player may choose otherwise.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-}
-
-void platformBeforeDisplay()
-{
-    // Without video there is no window, and SDL 1.2 would crash on a window's icon.
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
-    SDL_WM_SetCaption("tessel", "tessel");
-    // The icon is a nicety: without its file the window manager shows its own.
-    SDL_Surface* icon = IMG_Load("res/icon.bmp");
-    if (!icon)
-        return;
-    SDL_WM_SetIcon(icon, NULL);
-    SDL_FreeSurface(icon);
 }
 
 void platformIdle()
 {
     // Sleeps until something is queued, and leaves it there for the next poll.
     SDL_WaitEvent(NULL);
-}
-
-// Only sdl12-compat, which reports 1.2.50 and later, hands a pad over by its
-// layout. The classic SDL 1.2 gives the pad's own numbers, which mean
-// something else on every pad: its pad is left alone rather than misread.
-static bool padLayoutKnown()
-{
-    return SDL_Linked_Version()->patch >= 50;
-}
-
-int32_t platformJoystickButton(Uint8 index)
-{
-    return padLayoutKnown() ? controllerButton(index) : -1;
-}
-
-int32_t platformJoystickAxis(Uint8 axis, Sint16 value)
-{
-    return padLayoutKnown() ? stickPush(axis, value) : -1;
 }

@@ -1,5 +1,5 @@
-// The desktop and today's handhelds: SDL 1.2's interface, where sdl12-compat
-// hands a gamepad over in SDL2's controller layout. Each says how it reads
+// The desktop and today's handhelds: a gamepad in SDL2's controller layout, as
+// SDL2 hands it over, or sdl12-compat on the desktop. Each says how it reads
 // that layout (platform_desktop.cpp, platform_port.cpp).
 #ifndef TESSEL_PLATFORM_WINDOW_H
 #define TESSEL_PLATFORM_WINDOW_H
@@ -10,7 +10,7 @@
 // The handheld control that a button of SDL2's controller layout stands for, or -1.
 int32_t controllerButton(Uint8 button);
 
-// SDL2's game controller buttons, as sdl12-compat numbers a pad's buttons.
+// SDL2's game controller buttons, as SDL2 and sdl12-compat number a pad's buttons.
 enum {
     CONTROLLER_A, CONTROLLER_B, CONTROLLER_X, CONTROLLER_Y,
     CONTROLLER_BACK, CONTROLLER_GUIDE, CONTROLLER_START,

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "toolkit/display.h"
 #include "toolkit/platform.h"
 
 Toolkit toolkit;
@@ -16,15 +17,15 @@ bool Toolkit::start()
 {
     platformBeforeInit();
     // No SDL_INIT_NOPARACHUTE: SDL's fatal-signal handler stays in place.
-    SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | displayInitFlags());
     platformBeforeDisplay();
-    screen = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF | platformDisplayFlags());
+    screen = displayOpen();
     if (!screen) {
         puts("tessel: Toolkit::start(): couldn't initialize screen.");
         return false;
     }
     SDL_ShowCursor(0);
-    joystick = SDL_JoystickOpen(0);
+    joystick = padsOpen();
     platformIgnoreMouseMotion();
     TTF_Init();
     setColor(0, 0, 0);

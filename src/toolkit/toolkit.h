@@ -19,7 +19,9 @@ enum {
     EVENT_NONE = 0,
     EVENT_BUTTON = 1,
     EVENT_MOUSE_DOWN = 2,
-    EVENT_MOUSE_UP = 3
+    EVENT_MOUSE_UP = 3,
+    // The program is asked to end (a port's hotkey exit, say): every screen ends.
+    EVENT_QUIT = 4
 };
 
 // A handheld control's joystick button index is its code.
@@ -67,6 +69,11 @@ public:
 };
 
 extern Toolkit toolkit;
+
+#if SDL_MAJOR_VERSION >= 2
+// On SDL2 the toolkit shows the display's picture on the screen, as SDL 1.2's flip does.
+extern "C" int SDL_Flip(SDL_Surface* screen);
+#endif
 
 // How every screen loads a picture: read the file, convert it once to the
 // display's format in video memory, and drop the loaded original at once.

@@ -19,6 +19,8 @@ WRAPPER = shlex.split(os.environ.get("TESSEL_WRAPPER", ""))
 GAME_ENV = {"LD_LIBRARY_PATH": os.environ["TESSEL_GAME_LIBS"]} if os.environ.get("TESSEL_GAME_LIBS") else {}
 # A game that asks for the whole screen gets it only from a window manager.
 FULL_SCREEN = os.environ.get("TESSEL_FULL_SCREEN") == "1"
+# Today's handhelds' game: a quit request ends it, and it hands over to no menu program.
+PORT = os.environ.get("TESSEL_PORT") == "1"
 RENDER = os.environ["TESSEL_RENDER"]
 ROOT = os.environ["TESSEL_ROOT"]
 ARTIFACTS = os.environ.get("TESSEL_ARTIFACTS", tempfile.gettempdir())

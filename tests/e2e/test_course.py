@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from reference import ARTIFACTS, BINARY, FULL_SCREEN, GAME_ENV, ROOT, START_LINE, WRAPPER, Frames, cell_pixels  # noqa: E402
+from reference import ARTIFACTS, BINARY, FULL_SCREEN, GAME_ENV, PORT, ROOT, START_LINE, WRAPPER, Frames, cell_pixels  # noqa: E402
 import puzzle  # noqa: E402
 from desktop import Game, VirtualDisplay  # noqa: E402
 
@@ -123,6 +123,8 @@ class Course(unittest.TestCase):
     def test_sigterm_and_sigint_leave_the_game_running_and_playable(self):
         # Intended: on the handheld SDL turns both signals into a quit request,
         # and the game ends only through START. Do not "fix" this.
+        if PORT:
+            self.skipTest("today's handhelds end the game on a quit request")
         game = self.start()
         self.expect_frame(game, FRAMES.title(), "the title")
         for signal_number in (signal.SIGTERM, signal.SIGINT):
@@ -133,6 +135,23 @@ class Course(unittest.TestCase):
         game.keys("Down")
         self.expect_frame(game, FRAMES.game(puzzle.play(puzzle.SOLVED, ["Down"])[0], 1), "a move after SIGTERM")
         self.assertIsNone(game.process.poll())
+
+    def test_on_todays_handhelds_sigterm_and_sigint_each_end_the_game_at_once(self):
+        # The firmware's hotkey exit sends SIGTERM and kills the game three seconds later.
+        if not PORT:
+            self.skipTest("the handheld's game ends only through START")
+        for signal_number, where in ((signal.SIGTERM, "title"), (signal.SIGINT, "game"), (signal.SIGTERM, "help")):
+            with self.subTest(signal=signal_number, where=where):
+                game = self.start()
+                self.expect_frame(game, FRAMES.title(), "the title")
+                if where != "title":
+                    self.enter_game(game)
+                if where == "help":
+                    game.keys("y")
+                    self.expect_frame(game, FRAMES.title(), "the help picture")
+                os.kill(game.process.pid, signal_number)
+                self.assertEqual(game.wait_for_exit(timeout=2.5), 0, "ended before the firmware's kill")
+                self.assertEqual(game.output(), START_LINE)
 
     def with_a_menu_program(self):
         """A wrapper that runs the game with a recording menu program in a private
@@ -158,8 +177,11 @@ class Course(unittest.TestCase):
         self.enter_game(game)
         game.keys("Escape")
         self.assertEqual(game.wait_for_exit(), 0)
-        with open(record) as seen:
-            self.assertEqual(seen.read(), "cwd=/usr/gp2x\nargv0=/usr/gp2x/gp2xmenu\nargs=0\n")
+        if PORT:
+            self.assertFalse(os.path.exists(record), "today's handhelds' game looked for the handheld's menu")
+        else:
+            with open(record) as seen:
+                self.assertEqual(seen.read(), "cwd=/usr/gp2x\nargv0=/usr/gp2x/gp2xmenu\nargs=0\n")
         self.assertEqual(game.output(), START_LINE)
         self.assertFalse(os.path.exists("/usr/gp2x"), "the real /usr is untouched")
 
@@ -168,6 +190,10 @@ class Course(unittest.TestCase):
         env = dict(os.environ, SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy", **menu_env, **GAME_ENV)
         run = subprocess.run(wrapper + WRAPPER + [BINARY], cwd=ROOT, env=env, capture_output=True, timeout=30)
         self.assertEqual(run.stdout.decode(), "tessel: Toolkit::start(): couldn't initialize screen.\n")
+        if PORT:
+            self.assertEqual(run.returncode, 1)
+            self.assertFalse(os.path.exists(record), "today's handhelds' game looked for the handheld's menu")
+            return
         with open(record) as seen:
             self.assertEqual(seen.read(), "cwd=/usr/gp2x\nargv0=/usr/gp2x/gp2xmenu\nargs=0\n")
 

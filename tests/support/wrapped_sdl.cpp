@@ -116,7 +116,7 @@ SDL_Event joystickPress(Uint8 button)
     return e;
 }
 
-SDL_Event keyboardEvent(Uint8 type, SDLKey sym)
+SDL_Event keyboardEvent(Uint32 type, SDLKey sym)
 {
     SDL_Event e = {};
     e.type = type;

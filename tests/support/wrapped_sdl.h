@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "support/sdl_names.h"
+
 // A scripted event waits until the screen has painted and a poll has found the
 // queue empty, so the flush that opens every screen loop never swallows it.
 // Each one is followed by an empty poll (an idle turn) before the next.
@@ -28,6 +30,6 @@ int idleWaitsSoFar();
 
 SDL_Event joystickPress(Uint8 button);
 // A key's press (SDL_KEYDOWN) or release (SDL_KEYUP).
-SDL_Event keyboardEvent(Uint8 type, SDLKey sym);
+SDL_Event keyboardEvent(Uint32 type, SDLKey sym);
 
 #endif

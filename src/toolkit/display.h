@@ -1,0 +1,29 @@
+// What differs between SDL 1.2 and SDL2 below the toolkit: the display, the
+// pads and the picture reader (display_sdl1.cpp, display_sdl2.cpp).
+#ifndef TESSEL_DISPLAY_H
+#define TESSEL_DISPLAY_H
+
+#include <SDL.h>
+#include <stdint.h>
+
+// Subsystems beyond the timer, audio, video and joystick that SDL starts with.
+Uint32 displayInitFlags();
+// The 320x240, 16-bit display that every screen draws into, or null.
+SDL_Surface* displayOpen();
+// Joystick 0, and on SDL2 every pad it knows the layout of.
+SDL_Joystick* padsOpen();
+// Anything the display keeps track of itself, from every event SDL hands over:
+// pads that come and go, a window that must be shown again.
+void displayNotice(const SDL_Event& raw);
+// The handheld button code that a pad's event stands for, or -1.
+int32_t padButton(const SDL_Event& raw);
+// A key held down long enough that SDL says it again: no new press.
+bool keyRepeated(const SDL_Event& raw);
+// A picture file as a surface in whatever format it has, or null.
+SDL_Surface* displayReadPicture(const char* path);
+// A loaded picture in the display's format, or null.
+SDL_Surface* displayConvert(SDL_Surface* picture, SDL_PixelFormat* format);
+// Whether a pad's buttons arrive in SDL2's controller layout, not by its own numbers.
+bool padLayoutKnown();
+
+#endif

@@ -1,0 +1,60 @@
+// SDL 1.2: the display is the video surface itself, double-buffered, and a pad is joystick 0.
+#include "toolkit/display.h"
+
+#include <SDL_image.h>
+
+#include "toolkit/platform.h"
+
+Uint32 displayInitFlags()
+{
+    return 0;
+}
+
+SDL_Surface* displayOpen()
+{
+    return SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF | platformDisplayFlags());
+}
+
+SDL_Joystick* padsOpen()
+{
+    return SDL_JoystickOpen(0);
+}
+
+void displayNotice(const SDL_Event&)
+{
+    // SDL 1.2 keeps its window's picture itself, and its pads are opened once.
+}
+
+int32_t padButton(const SDL_Event& raw)
+{
+    switch (raw.type) {
+    case SDL_JOYBUTTONDOWN: return platformJoystickButton(raw.jbutton.button);
+    // A gamepad's stick pushed far enough is a press of the handheld's stick.
+    case SDL_JOYAXISMOTION: return platformJoystickAxis(raw.jaxis.axis, raw.jaxis.value);
+    default: return -1;
+    }
+}
+
+bool keyRepeated(const SDL_Event&)
+{
+    // SDL 1.2 repeats no key unless asked to.
+    return false;
+}
+
+SDL_Surface* displayReadPicture(const char* path)
+{
+    return IMG_Load(path);
+}
+
+SDL_Surface* displayConvert(SDL_Surface* picture, SDL_PixelFormat* format)
+{
+    return SDL_ConvertSurface(picture, format, SDL_HWSURFACE);
+}
+
+// Only sdl12-compat, which reports 1.2.50 and later, hands a pad over by its
+// layout. The classic SDL 1.2 gives the pad's own numbers, which mean
+// something else on every pad.
+bool padLayoutKnown()
+{
+    return SDL_Linked_Version()->patch >= 50;
+}

@@ -1,0 +1,31 @@
+// SDL 1.2's names, which the suites are written in, for what SDL2 names otherwise.
+#ifndef TESSEL_TEST_SDL_NAMES_H
+#define TESSEL_TEST_SDL_NAMES_H
+
+#include <SDL.h>
+
+// SDL_PushEvent's answer when the event was queued: 0 on SDL 1.2, 1 on SDL2.
+const int kEventQueued = SDL_MAJOR_VERSION >= 2 ? 1 : 0;
+
+#if SDL_MAJOR_VERSION >= 2
+typedef SDL_Keycode SDLKey;
+typedef SDL_Keymod SDLMod;
+#define SDLK_KP8 SDLK_KP_8
+// Where SDL 1.2's keys end; below it are SDL2's printable keys and a few more.
+const SDL_Keycode SDLK_LAST = 323;
+// Every event kind, as SDL_PeepEvents takes them.
+#define SDL_ALLEVENTS SDL_FIRSTEVENT, SDL_LASTEVENT
+// A window's own events: SDL2 has one kind for them all.
+#define SDL_ACTIVEEVENT SDL_WINDOWEVENT
+#define SDL_VIDEORESIZE SDL_WINDOWEVENT
+// SDL2 gives the wheel events of its own; a press of the fourth button is still a press.
+const Uint8 SDL_BUTTON_WHEELUP = 4;
+inline const SDL_version* SDL_Linked_Version()
+{
+    static SDL_version linked;
+    SDL_GetVersion(&linked);
+    return &linked;
+}
+#endif
+
+#endif
