@@ -8,14 +8,16 @@ libsdl1.2-compat xvfb xdotool imagemagick python3"
 DEB_PACKAGES="dpkg-dev debhelper cmake pkgconf libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev git"
 
 # The port for today's handhelds (scripts/port): Debian's aarch64 cross compiler,
-# and an arm64 sysroot of Debian's packages that holds sdl12-compat, SDL_image
-# and SDL_ttf, which the port carries, and SDL2 and GoogleTest for its tests.
+# and an arm64 sysroot of Debian 11's packages, whose C library is as old as the
+# firmwares' oldest: SDL2_ttf and FreeType with what they need, which the port
+# carries, SDL2, which the device has, and the common licence texts (base-files).
+# The headers come without what they depend on: the libraries above are enough.
+PORT_SUITE="bullseye"
 PORT_PACKAGES="cmake make g++-aarch64-linux-gnu binutils imagemagick python3"
-PORT_SYSROOT="libc6-dev libstdc++-12-dev libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libgtest-dev
-libsdl2-2.0-0"
+PORT_SYSROOT="libc6-dev libsdl2-2.0-0 libsdl2-ttf-2.0-0 base-files --alone libsdl2-dev libsdl2-ttf-dev"
 # A stand-in for a device's root, for running the port under qemu: the C and C++
 # runtimes and SDL2, nothing else; and a window manager, which gives the port the whole screen.
-PORT_DEVICE="libsdl2-2.0-0 libstdc++6"
+PORT_DEVICE="libsdl2-2.0-0 libstdc++6 libgcc-s1"
 PORT_TEST_PACKAGES="$PORT_PACKAGES qemu-user-static xvfb xdotool matchbox-window-manager"
 
 # Today's handhelds' game built natively on SDL2, for its suites and the course;
@@ -92,7 +94,7 @@ build_web() {
 # extra arguments go to CMake's configure step.
 build_port() {
     # shellcheck disable=SC2086
-    "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/sysroot" arm64 $PORT_SYSROOT
+    "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/sysroot" arm64 --suite "$PORT_SUITE" $PORT_SYSROOT
     cmake -S "$ROOT" -B "$ROOT/build-port/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-linux.cmake" \
         -DTESSEL_CROSS_PREFIX=aarch64-linux-gnu- -DTESSEL_SYSROOT="$ROOT/build-port/sysroot" -DTESSEL_PORT=ON \
         -DTESSEL_PORT_OUT="$ROOT/build-port" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null

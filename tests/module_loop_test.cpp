@@ -17,8 +17,9 @@ void pushJoystickButton(Uint8 button)
     SDL_PushEvent(&e);
 }
 
-void pushMouse(Uint32 type, Uint16 x, Uint16 y)
+void pushMouse(Uint32 type, int x, int y)
 {
+    screenPoint(x, y);
     SDL_Event e = {};
     e.type = type;
     e.button.button = SDL_BUTTON_LEFT;

@@ -30,8 +30,10 @@ SDL_Event joyEvent(Uint32 type, Uint8 button)
     return e;
 }
 
-SDL_Event mouseEvent(Uint32 type, Uint8 button, Uint16 x, Uint16 y)
+// A mouse button at a point of the picture.
+SDL_Event mouseEvent(Uint32 type, Uint8 button, int x, int y)
 {
+    screenPoint(x, y);
     SDL_Event e = {};
     e.type = type;
     e.button.type = type;
@@ -162,3 +164,42 @@ TEST_F(Input, FlushDropsEverythingPending)
     toolkit.pollEvent(&record);
     EXPECT_EQ(record.type, EVENT_NONE);
 }
+
+#if SDL_MAJOR_VERSION >= 2
+// SDL2's game shows each picture pixel as a square of screen pixels: a press
+// anywhere in that square is on that pixel, and the bars beside the picture lie outside it.
+TEST_F(Input, APressAnywhereInAPixelsSquareIsOnThatPixel)
+{
+    int left = 0, top = 0, nextX = 1, nextY = 0;
+    screenPoint(left, top);
+    screenPoint(nextX, nextY);
+    int scale = nextX - left;
+    ASSERT_GE(scale, 2) << "the dummy display holds the picture at least twice as large";
+    struct Case {
+        const char* what;
+        int screenX, screenY;
+        int32_t x, y;
+    } cases[] = {
+        {"the first pixel's first screen pixel", left, top, 0, 0},
+        {"the first pixel's last screen pixel", left + scale - 1, top + scale - 1, 0, 0},
+        {"the next pixel", left + scale, top + scale, 1, 1},
+        {"the last pixel's last screen pixel", left + 320 * scale - 1, top + 240 * scale - 1, 319, 239},
+        {"the bar right of the picture", left + 320 * scale, top, 320, 0},
+        {"the bar left of the picture", left - 1, top - 1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event press = {};
+        press.type = press.button.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.x = c.screenX;
+        press.button.y = c.screenY;
+        ASSERT_EQ(SDL_PushEvent(&press), kEventQueued);
+        ModuleEvent record = kStale;
+        toolkit.pollEvent(&record);
+        EXPECT_EQ(record.type, EVENT_MOUSE_DOWN);
+        EXPECT_EQ(record.x, c.x);
+        EXPECT_EQ(record.y, c.y);
+    }
+}
+#endif

@@ -4,9 +4,10 @@ was built against: the folder that a pull request to PortMaster's ports
 repository adds (OUT/ports/tessel/) and the zip a player installs (OUT/tessel.zip).
 
 The port carries what a device lacks: every library the game needs, and those
-they need in turn, but SDL2 and the C and C++ runtimes, which are the device's.
-Each carried library's licence comes from its Debian package, and min_glibc in
-port.json from the version needs of every carried ELF file.
+they need in turn, but SDL2 and the C and C++ runtimes, which are the device's
+(the game brings the C++ library inside itself). Each carried library's licence
+comes from its Debian package, with every common licence text that it refers
+to, and min_glibc in port.json from the version needs of every carried ELF file.
 
     tools/port.py --binary tessel --sysroot DIR --source ROOT --out DIR --date YYYY-MM-DD
 """
@@ -21,7 +22,7 @@ import zipfile
 
 PORT = "tessel"
 SCRIPT = "Tessel.sh"
-# What every device has: the C and C++ runtimes, and SDL2, which sdl12-compat loads.
+# What every device has: the C and C++ runtimes, and SDL2.
 DEVICE_HAS = {"libc.so.6", "libm.so.6", "libdl.so.2", "libpthread.so.0", "librt.so.1", "libstdc++.so.6",
               "libgcc_s.so.1", "ld-linux-aarch64.so.1", "ld-linux-armhf.so.3", "libSDL2-2.0.so.0"}
 # ELF machine names as readelf gives them, and PortMaster's names for them.
@@ -39,7 +40,7 @@ def version_key(version):
 
 def elf(path):
     """The facts of one ELF file that the port needs: its machine, the libraries
-    it names, and the versions it needs of each runtime (GLIBC, GLIBCXX, CXXABI)."""
+    it names, and the versions it needs of each runtime (GLIBC, GLIBCXX, CXXABI, GCC)."""
     run = subprocess.run(["readelf", "-h", "-d", "-V", "--wide", path], capture_output=True, text=True)
     if run.returncode != 0:
         raise PortError("%s is not an ELF file: %s" % (path, run.stderr.strip()))
@@ -48,7 +49,7 @@ def elf(path):
     # Only the version needs, not the versions the file defines for others.
     needs_part = run.stdout.split(".gnu.version_r", 1)[1] if ".gnu.version_r" in run.stdout else ""
     versions = {}
-    for name, number in re.findall(r"Name: (GLIBC|GLIBCXX|CXXABI)_([0-9.]+)", needs_part):
+    for name, number in re.findall(r"Name: (GLIBC|GLIBCXX|CXXABI|GCC)_([0-9.]+)", needs_part):
         if name not in versions or version_key(number) > version_key(versions[name]):
             versions[name] = number
     return {"machine": machine, "needed": needed, "versions": versions}
@@ -62,7 +63,7 @@ def find_library(sysroot, triple, soname):
     return None
 
 
-def carried_libraries(binary, sysroot, triple):
+def carried_libraries(binary, sysroot, arch):
     """Every library the game needs that a device lacks, by soname, with its file in the sysroot."""
     carried = {}
     waiting = list(elf(binary)["needed"])
@@ -70,11 +71,14 @@ def carried_libraries(binary, sysroot, triple):
         soname = waiting.pop(0)
         if soname in DEVICE_HAS or soname in carried:
             continue
-        found = find_library(sysroot, triple, soname)
+        found = find_library(sysroot, TRIPLES[arch], soname)
         if not found:
             raise PortError("the sysroot %s has no %s, which the game needs" % (sysroot, soname))
+        facts = elf(found)
+        if ARCHES.get(facts["machine"]) != arch:
+            raise PortError("%s is built for %s, not %s" % (found, facts["machine"], arch))
         carried[soname] = found
-        waiting.extend(elf(found)["needed"])
+        waiting.extend(facts["needed"])
     return carried
 
 
@@ -99,6 +103,12 @@ def licence_of(sysroot, owners, path):
     return package, copyright_file
 
 
+def common_licences(copyright_file):
+    """The names of the common licence texts that a copyright file refers to."""
+    with open(copyright_file, encoding="utf-8", errors="replace") as text:
+        return set(name.rstrip(".,;)") for name in re.findall(r"/usr/share/common-licenses/([\w.+-]+)", text.read()))
+
+
 def highest(versions):
     return max(versions, key=version_key) if versions else None
 
@@ -108,7 +118,6 @@ def lay_out(args, stage):
     arch = ARCHES.get(facts["machine"])
     if not arch:
         raise PortError("%s is built for %s, which no PortMaster device runs" % (args.binary, facts["machine"]))
-    triple = TRIPLES[arch]
     dist = os.path.join(args.source, "dist", "port")
     top = os.path.join(stage, "ports", PORT)
     game = os.path.join(top, PORT)
@@ -119,18 +128,25 @@ def lay_out(args, stage):
 
     shutil.copy(args.binary, os.path.join(game, "%s.%s" % (PORT, arch)))
     subprocess.run([args.strip, os.path.join(game, "%s.%s" % (PORT, arch))], check=True)
-    shutil.copytree(os.path.join(args.source, "res"), os.path.join(game, "res"),
-                    ignore=shutil.ignore_patterns("icon.bmp"))
+    shutil.copytree(os.path.join(args.source, "res"), os.path.join(game, "res"))
     shutil.copy(os.path.join(args.source, "LICENSE"), os.path.join(licences, "tessel.LICENSE"))
 
     owners = packages_of(args.sysroot)
     shipped = [os.path.join(game, "%s.%s" % (PORT, arch))]
-    for soname, path in sorted(carried_libraries(args.binary, args.sysroot, triple).items()):
+    texts = set()
+    for soname, path in sorted(carried_libraries(args.binary, args.sysroot, arch).items()):
         target = os.path.join(libs, soname)
         shutil.copy(path, target)
         shipped.append(target)
         package, copyright_file = licence_of(args.sysroot, owners, path)
         shutil.copy(copyright_file, os.path.join(licences, package + ".copyright"))
+        texts |= common_licences(copyright_file)
+    # The texts that the copyright files only name, from the sysroot's base-files.
+    for name in sorted(texts):
+        text = os.path.join(args.sysroot, "usr/share/common-licenses", name)
+        if not os.path.isfile(text):
+            raise PortError("the sysroot has no text of the licence %s, which a carried library names" % name)
+        shutil.copy(text, os.path.join(licences, name))
 
     needs = {}
     for path in shipped:

@@ -15,6 +15,8 @@ SDL_Joystick* padsOpen();
 // Anything the display keeps track of itself, from every event SDL hands over:
 // pads that come and go, a window that must be shown again.
 void displayNotice(const SDL_Event& raw);
+// A point of the screen as a point of the 320x240 picture, where the two differ.
+void displayPoint(int32_t* x, int32_t* y);
 // The handheld button code that a pad's event stands for, or -1.
 int32_t padButton(const SDL_Event& raw);
 // A key held down long enough that SDL says it again: no new press.

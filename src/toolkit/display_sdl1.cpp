@@ -25,6 +25,11 @@ void displayNotice(const SDL_Event&)
     // SDL 1.2 keeps its window's picture itself, and its pads are opened once.
 }
 
+void displayPoint(int32_t*, int32_t*)
+{
+    // SDL 1.2 gives the picture's own pixels, wherever it scales it.
+}
+
 int32_t padButton(const SDL_Event& raw)
 {
     switch (raw.type) {

@@ -1,7 +1,11 @@
 // SDL2: the screens draw into a 320x240 picture of our own, which SDL_Flip
-// scales to the whole screen by the largest whole multiple that fits, with its
-// shape kept and sharp pixels; pads are read through SDL2's game controllers.
+// shows on the whole screen, its pixels made squares of whole screen pixels
+// (the largest whole multiple that fits, centred on black) before SDL sees
+// them, so that no renderer's rounding can make one pixel wider than another.
+// Pads are read through SDL2's game controllers.
 #include "toolkit/display.h"
+
+#include <cstring>
 
 #include "toolkit/platform.h"
 
@@ -9,7 +13,10 @@ namespace {
 
 SDL_Window* window = NULL;
 SDL_Renderer* renderer = NULL;
-SDL_Texture* frame = NULL;
+SDL_Texture* frame = NULL;  // the picture scaled, as large as it is shown
+SDL_Surface* shown = NULL;  // the picture last flipped, to scale again when the screen changes
+int scale = 0;
+SDL_Rect placed = {0, 0, 0, 0};
 
 void closeDisplay()
 {
@@ -19,17 +26,61 @@ void closeDisplay()
         SDL_DestroyRenderer(renderer);
     if (window)
         SDL_DestroyWindow(window);
+    SDL_FreeSurface(shown);
     frame = NULL;
     renderer = NULL;
     window = NULL;
+    shown = NULL;
 }
 
-// Shows the last frame again, scaled as ever, without taking a new one.
+// The largest whole multiple of 320x240 that the screen holds (at least 1), centred.
+bool fitToScreen()
+{
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
+        return false;
+    int fits = width / 320 < height / 240 ? width / 320 : height / 240;
+    if (fits < 1)
+        fits = 1;
+    if (fits == scale && frame)
+        return true;
+    if (frame)
+        SDL_DestroyTexture(frame);
+    scale = fits;
+    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 320 * scale, 240 * scale);
+    placed.w = 320 * scale;
+    placed.h = 240 * scale;
+    placed.x = (width - placed.w) / 2;
+    placed.y = (height - placed.h) / 2;
+    return frame != NULL;
+}
+
+// Each pixel of the picture last flipped becomes a scale-by-scale square of the texture.
+void scaleShown()
+{
+    void* pixels = NULL;
+    int pitch = 0;
+    if (SDL_LockTexture(frame, NULL, &pixels, &pitch) != 0)
+        return;
+    for (int y = 0; y < 240; ++y) {
+        const Uint16* from = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch);
+        Uint8* first = static_cast<Uint8*>(pixels) + y * scale * pitch;
+        Uint16* to = reinterpret_cast<Uint16*>(first);
+        for (int x = 0; x < 320; ++x)
+            for (int copy = 0; copy < scale; ++copy)
+                *to++ = from[x];
+        for (int copy = 1; copy < scale; ++copy)
+            memcpy(first + copy * pitch, first, 320 * scale * sizeof(Uint16));
+    }
+    SDL_UnlockTexture(frame);
+}
+
 void present()
 {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, frame, NULL, NULL);
+    SDL_RenderCopy(renderer, frame, NULL, &placed);
     SDL_RenderPresent(renderer);
 }
 
@@ -58,8 +109,6 @@ Uint32 displayInitFlags()
 
 SDL_Surface* displayOpen()
 {
-    // Scaled up, a pixel stays a sharp square of whole screen pixels.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Every poll looks for new input, as on SDL 1.2: newer SDL2 would otherwise
     // end a run of polls where its queue stood when the run began, and a press
     // made meanwhile would wait for a later poll (or be thrown away by a flush).
@@ -68,11 +117,9 @@ SDL_Surface* displayOpen()
                               SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (window)
         renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer)
-        frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 320, 240);
-    SDL_Surface* screen = frame ? SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565) : NULL;
-    if (!screen || SDL_RenderSetLogicalSize(renderer, 320, 240) != 0 ||
-        SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0) {
+    shown = renderer ? SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565) : NULL;
+    SDL_Surface* screen = shown ? SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565) : NULL;
+    if (!screen || !fitToScreen()) {
         SDL_FreeSurface(screen);
         closeDisplay();
         return NULL;
@@ -83,8 +130,9 @@ SDL_Surface* displayOpen()
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
+    SDL_FillRect(shown, NULL, 0);
     SDL_FillRect(screen, NULL, 0);
-    SDL_UpdateTexture(frame, NULL, screen->pixels, screen->pitch);
+    scaleShown();
     return screen;
 }
 
@@ -92,7 +140,8 @@ extern "C" int SDL_Flip(SDL_Surface* screen)
 {
     if (!screen || !frame)
         return -1;
-    SDL_UpdateTexture(frame, NULL, screen->pixels, screen->pitch);
+    SDL_BlitSurface(screen, NULL, shown, NULL);
+    scaleShown();
     present();
     return 0;
 }
@@ -114,13 +163,27 @@ void displayNotice(const SDL_Event& raw)
         padLeft(raw.cdevice.which);
         break;
     case SDL_WINDOWEVENT:
-        // A window shown, uncovered or resized may have lost what was presented.
-        if (frame)
+        // A window shown, uncovered or resized may have lost what was shown, or
+        // now holds another multiple of it.
+        if (frame && fitToScreen()) {
+            scaleShown();
             present();
+        }
         break;
     default:
         break;
     }
+}
+
+void displayPoint(int32_t* x, int32_t* y)
+{
+    if (scale < 1)
+        return;
+    // Whole pixels of the picture, also left of and above it (negative there).
+    int fromLeft = *x - placed.x;
+    int fromTop = *y - placed.y;
+    *x = fromLeft >= 0 ? fromLeft / scale : -1 - (-1 - fromLeft) / scale;
+    *y = fromTop >= 0 ? fromTop / scale : -1 - (-1 - fromTop) / scale;
 }
 
 int32_t padButton(const SDL_Event& raw)

@@ -77,6 +77,7 @@ int Toolkit::pollEvent(ModuleEvent* event)
         event->type = raw.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSE_DOWN : EVENT_MOUSE_UP;
         event->x = raw.button.x;
         event->y = raw.button.y;
+        displayPoint(&event->x, &event->y);
         break;
     default:
         // A pad's press; its releases, and the rest, are dropped. Where the

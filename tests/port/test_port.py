@@ -1,13 +1,15 @@
 """The PortMaster port as scripts/port leaves it: its folder and zip held to
 PortMaster's packaging rules, its launch script run as a device runs it against
 a stand-in PortMaster folder, and its picture on a handheld's screens. The game
-runs under qemu on a stand-in for a device's root: Debian's arm64 C and C++
-runtimes and SDL2, and nothing else but what the port carries."""
+runs under qemu on a stand-in for a device's root: Debian 11's arm64 C and C++
+runtimes and SDL2, as old as the oldest firmware's, and nothing else but what
+the port carries."""
 import json
 import os
 import re
 import shlex
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -24,7 +26,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 from reference import ARTIFACTS, ROOT, START_LINE, Frames  # noqa: E402
 import puzzle  # noqa: E402
 from desktop import Game, VirtualDisplay, reduce565  # noqa: E402
-from port import packages_of  # noqa: E402
+from port import common_licences, packages_of  # noqa: E402
 
 OUT = os.environ["TESSEL_PORT_OUT"]
 FOLDER = os.path.join(OUT, "ports", "tessel")
@@ -39,6 +41,12 @@ GENRES = {"action", "adventure", "arcade", "casino/card", "fps", "platformer", "
           "simulation", "sports", "strategy", "visual novel", "other"}
 # A device's own: the C and C++ runtimes and SDL2 (its loader included).
 NEVER_SHIPPED = re.compile(r"^(libc\.so|libm\.so|libstdc\+\+|libgcc_s|ld-linux|libSDL2-2\.0|libpthread|libdl\.so)")
+# The oldest C library and C++ runtime among PortMaster's firmwares: ArkOS's (Ubuntu 19.10, GCC 9).
+OLDEST_GLIBC = "2.30"
+OLDEST_GLIBCXX = "3.4.28"
+OLDEST_LIBGCC = "9.0.0"
+# What the carried libraries may weigh together.
+CARRIED_AT_MOST = 2 * 1000 * 1000
 # The firmware's controller mapping, as PortMaster's get_controls hands it over.
 MAPPING = "19000000010000000100000001010000,stand-in handheld,a:b1,b:b0,x:b2,y:b3,back:b8,start:b9,platform:Linux,"
 
@@ -48,10 +56,15 @@ def readelf(path, *flags):
                           check=True).stdout
 
 
-def glibc_needs(path):
-    """The GLIBC versions one ELF file needs, from its version-needs section alone."""
+def version_needs(path, runtime="GLIBC"):
+    """The versions of a runtime (GLIBC, GLIBCXX, GCC) that one ELF file needs, from its version-needs section alone."""
     section = readelf(path, "-V").split("Version needs section", 1)
-    return re.findall(r"Name: GLIBC_([0-9.]+)", section[1]) if len(section) > 1 else []
+    return re.findall(r"Name: %s_([0-9.]+)" % runtime, section[1]) if len(section) > 1 else []
+
+
+def shipped_elf_files():
+    libs = os.path.join(GAME, "libs.aarch64")
+    return [os.path.join(GAME, "tessel.aarch64")] + [os.path.join(libs, name) for name in sorted(os.listdir(libs))]
 
 
 def as_tuple(version):
@@ -106,10 +119,24 @@ class Rules(unittest.TestCase):
         self.assertIs(attr["rtr"], True)
         self.assertFalse(attr["runtime"], "the port needs no runtime")
         self.assertEqual(attr["arch"], ["aarch64"])
-        shipped = [os.path.join(GAME, "tessel.aarch64")] + \
-            [os.path.join(GAME, "libs.aarch64", name) for name in os.listdir(os.path.join(GAME, "libs.aarch64"))]
-        needed = max((version for path in shipped for version in glibc_needs(path)), key=as_tuple)
-        self.assertEqual(attr["min_glibc"], needed, "min_glibc must be what the shipped files need")
+        needs = {os.path.basename(path): max(version_needs(path), key=as_tuple) for path in shipped_elf_files()}
+        self.assertEqual(attr["min_glibc"], max(needs.values(), key=as_tuple),
+                         "min_glibc must be the highest that any shipped file needs: %s" % needs)
+        self.assertLessEqual(as_tuple(attr["min_glibc"]), as_tuple(OLDEST_GLIBC), "every firmware runs it: %s" % needs)
+
+    def test_the_c_plus_plus_runtime_is_the_games_own_and_the_rest_of_it_as_old_as_arkos_has(self):
+        game = os.path.join(GAME, "tessel.aarch64")
+        needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", readelf(game, "-d"))
+        self.assertNotIn("libstdc++.so.6", needed, "the game carries its C++ library inside itself")
+        for path in shipped_elf_files():
+            for runtime, oldest in (("GLIBCXX", OLDEST_GLIBCXX), ("GCC", OLDEST_LIBGCC)):
+                for version in version_needs(path, runtime):
+                    self.assertLessEqual(as_tuple(version), as_tuple(oldest),
+                                         "%s needs %s_%s" % (os.path.basename(path), runtime, version))
+
+    def test_the_game_never_looks_for_the_original_handhelds_menu(self):
+        with open(os.path.join(GAME, "tessel.aarch64"), "rb") as game:
+            self.assertNotIn(b"/usr/gp2x", game.read())
 
     def test_every_carried_library_is_aarch64_with_its_licence_and_none_is_the_devices(self):
         owners = packages_of(SYSROOT)
@@ -117,7 +144,11 @@ class Rules(unittest.TestCase):
         licences = set(os.listdir(os.path.join(GAME, "licenses")))
         self.assertIn("tessel.LICENSE", licences)
         names = sorted(os.listdir(libs))
-        self.assertIn("libSDL-1.2.so.0", names, "sdl12-compat comes with the port")
+        self.assertIn("libSDL2_ttf-2.0.so.0", names, "SDL2_ttf comes with the port")
+        for name in names:
+            self.assertNotRegex(name, r"SDL_image|SDL2_image|libSDL-1\.2", "SDL reads the pictures itself, on SDL2 itself")
+        weight = sum(os.path.getsize(os.path.join(libs, name)) for name in names)
+        self.assertLessEqual(weight, CARRIED_AT_MOST, "the carried libraries weigh %d bytes" % weight)
         for name in names + ["../tessel.aarch64"]:
             path = os.path.join(libs, name)
             self.assertIn("Machine:                           AArch64", readelf(path, "-h"), name)
@@ -133,6 +164,13 @@ class Rules(unittest.TestCase):
                     break
             else:
                 self.fail("%s comes from no package of the sysroot" % name)
+        # Every common licence text that a carried copyright file names comes too, as the sysroot has it.
+        for copyright_file in (name for name in licences if name.endswith(".copyright")):
+            for text in common_licences(os.path.join(GAME, "licenses", copyright_file)):
+                self.assertIn(text, licences, "%s names %s" % (copyright_file, text))
+                with open(os.path.join(GAME, "licenses", text), "rb") as shipped, \
+                        open(os.path.join(SYSROOT, "usr/share/common-licenses", text), "rb") as original:
+                    self.assertEqual(shipped.read(), original.read(), text)
         # Everything the carried files need is carried, or the device's.
         for name in names + ["../tessel.aarch64"]:
             for needed in re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", readelf(os.path.join(libs, name), "-d")):
@@ -146,7 +184,10 @@ class Rules(unittest.TestCase):
         self.assertNotIn(b"\r", script, "LF line endings only")
         text = script.decode()
         self.assertTrue(text.startswith("#!/bin/bash\n"))
-        for line in ('source $controlfolder/control.txt', 'get_controls', 'GAMEDIR=/$directory/ports/tessel',
+        for line in ('if [ -d "/opt/system/Tools/PortMaster/" ]; then', '  controlfolder="/opt/system/Tools/PortMaster"',
+                     'elif [ -d "/opt/tools/PortMaster/" ]; then', '  controlfolder="/opt/tools/PortMaster"',
+                     'elif [ -d "$XDG_DATA_HOME/PortMaster/" ]; then', '  controlfolder="$XDG_DATA_HOME/PortMaster"',
+                     '  controlfolder="/roms/ports/PortMaster"', 'source $controlfolder/control.txt', 'get_controls', 'GAMEDIR=/$directory/ports/tessel',
                      'export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"',
                      'export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"',
                      'pm_platform_helper "$GAMEDIR/tessel.${DEVICE_ARCH}"', 'pm_finish'):
@@ -169,8 +210,56 @@ class Rules(unittest.TestCase):
             for member, source in expected.items():
                 with open(os.path.join(FOLDER, source), "rb") as f:
                     self.assertEqual(archive.read(member), f.read(), member)
+            for member, info in members.items():
+                self.assertEqual(info.compress_type, zipfile.ZIP_DEFLATED, "%s is compressed" % member)
             for member in ("Tessel.sh", "tessel/tessel.aarch64"):
                 self.assertTrue((members[member].external_attr >> 16) & stat.S_IXUSR, "%s stays executable" % member)
+
+
+class Layout(unittest.TestCase):
+    """tools/port.py on a sysroot it must refuse: it says why, and leaves the
+    port it made before as it was, with nothing half-made beside it."""
+
+    def lay_out(self, replace):
+        root = tempfile.mkdtemp(prefix="tessel-sysroot-")
+        self.addCleanup(shutil.rmtree, root, True)
+        for folder in ("usr/lib/aarch64-linux-gnu", "lib/aarch64-linux-gnu"):
+            os.makedirs(os.path.join(root, folder))
+            for name in os.listdir(os.path.join(SYSROOT, folder)):
+                os.symlink(os.path.join(SYSROOT, folder, name), os.path.join(root, folder, name))
+            for name, replacement in replace.items():
+                path = os.path.join(root, folder, name)
+                if os.path.lexists(path):
+                    os.remove(path)
+                    if replacement:
+                        shutil.copy(replacement, path)
+        os.symlink(os.path.join(SYSROOT, "usr", "share"), os.path.join(root, "usr", "share"))
+        shutil.copy(os.path.join(SYSROOT, ".tessel-files"), root)
+        out = tempfile.mkdtemp(prefix="tessel-port-")
+        self.addCleanup(shutil.rmtree, out, True)
+        os.makedirs(os.path.join(out, "ports", "tessel"))
+        for made_before in ("ports/tessel/port.json", "tessel.zip"):
+            with open(os.path.join(out, made_before), "w") as f:
+                f.write("made before")
+        run = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "port.py"), "--binary",
+                              os.path.join(GAME, "tessel.aarch64"), "--sysroot", root, "--source", ROOT, "--out", out,
+                              "--date", "2026-12-16", "--strip", "true"], capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        found = sorted(os.path.relpath(os.path.join(folder, name), out)
+                       for folder, _, files in os.walk(out) for name in files)
+        self.assertEqual(found, ["ports/tessel/port.json", "tessel.zip"], "only what was there before")
+        for made_before in found:
+            with open(os.path.join(out, made_before)) as f:
+                self.assertEqual(f.read(), "made before")
+        return run.stderr
+
+    def test_a_library_the_sysroot_lacks(self):
+        said = self.lay_out({"libfreetype.so.6": None})
+        self.assertIn("has no libfreetype.so.6", said)
+
+    def test_a_library_built_for_another_machine(self):
+        said = self.lay_out({"libz.so.1": "/lib/x86_64-linux-gnu/libz.so.1"})
+        self.assertRegex(said, r"libz\.so\.1 is built for Advanced Micro Devices X86-64, not aarch64")
 
 
 class LaunchScript(unittest.TestCase):
@@ -193,10 +282,12 @@ class LaunchScript(unittest.TestCase):
         binary = os.path.join(self.gamedir, "tessel.aarch64")
         real = os.path.join(self.top, "tessel.aarch64.real")
         shutil.move(binary, real)
+        self.pid_file = os.path.join(self.top, "game.pid")
         self.write(binary, "#!/bin/sh\n"
                    'printf "game %%s\\nLD_LIBRARY_PATH=%%s\\nSDL_GAMECONTROLLERCONFIG=%%s\\ncwd=%%s\\n" "$*" '
                    '"$LD_LIBRARY_PATH" "$SDL_GAMECONTROLLERCONFIG" "$(pwd)" >> %s\n'
-                   'exec %s -L %s %s "$@"\n' % (shlex.quote(self.record), shlex.quote(QEMU),
+                   'echo $$ > %s\n'
+                   'exec %s -L %s %s "$@"\n' % (shlex.quote(self.record), shlex.quote(self.pid_file), shlex.quote(QEMU),
                                               shlex.quote(DEVICE_ROOT), shlex.quote(real)))
         self.write(os.path.join(control, "gptokeyb"), '#!/bin/sh\necho "gptokeyb $*" >> %s\n' % shlex.quote(self.record))
         self.write(os.path.join(control, "control.txt"), "\n".join([
@@ -245,6 +336,22 @@ class LaunchScript(unittest.TestCase):
         self.assertEqual(lines[-1], "pm_finish")
         with open(os.path.join(self.gamedir, "log.txt")) as log:
             self.assertIn(START_LINE, log.read())
+
+    def test_the_firmwares_hotkey_exit_ends_the_game_at_once_and_the_script_finishes(self):
+        # The firmware's exit sends SIGTERM to the game, and SIGKILL three seconds later.
+        with VirtualDisplay(window_manager=True) as display:
+            env = {"HOME": self.top, "XDG_DATA_HOME": self.top, "SDL_VIDEODRIVER": "x11", "LD_LIBRARY_PATH": None}
+            game = Game(display, "/bin/bash", self.top, args=[os.path.join(os.path.dirname(self.gamedir), "Tessel.sh")],
+                        extra_env=env)
+            with game:
+                game.find_window(timeout=60)
+                self.assertTrue(game.wait_for(FRAMES.title()), "the title")
+                game.keys("x")
+                self.assertTrue(game.wait_for(FRAMES.game()), "the first game frame")
+                with open(self.pid_file) as f:
+                    os.kill(int(f.read()), signal.SIGTERM)
+                self.assertEqual(game.wait_for_exit(2.5), 0, "the script ended before the firmware's kill")
+        self.assertEqual(self.recorded().splitlines()[-1], "pm_finish")
 
     def recorded(self):
         if not os.path.exists(self.record):
@@ -300,20 +407,13 @@ class Screens(unittest.TestCase):
     def test_three_times_as_large_with_bars_beside_it_on_1280x720(self):
         self.expect_picture("1280x720", 3, 160, 0)
 
-    def test_the_whole_width_with_bars_above_and_below_on_720x720(self):
-        # 2.25 times as large: 720x540, with 90 rows of black above and below.
-        def fault(shot):
-            black = b"\0" * (720 * 3)
-            rows = [shot[y * 720 * 3:(y + 1) * 720 * 3] for y in range(720)]
-            if any(row != black for row in rows[:90] + rows[630:]):
-                return "the bars are not black"
-            if any(row == black for row in rows[90:630]):
-                return "the picture does not take 540 rows"
-            # Its leftmost and rightmost columns are the title's own edges, not black.
-            if all(row[:3] == b"\0\0\0" for row in rows[90:630]) or all(row[-3:] == b"\0\0\0" for row in rows[90:630]):
-                return "the picture does not take the whole width"
-            return ""
-        self.expect_screen("720x720", fault)
+    def test_twice_as_large_with_bars_all_round_on_720x720(self):
+        # Not 2.25 times: that would make every fourth row and column of pixels wider than the rest.
+        self.expect_picture("720x720", 2, 40, 120)
+
+    def test_as_it_is_in_the_middle_of_480x320(self):
+        # Not 1.33 times: every third row and column would be twice as wide as the others.
+        self.expect_picture("480x320", 1, 80, 40)
 
 
 if __name__ == "__main__":

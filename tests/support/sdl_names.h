@@ -28,4 +28,27 @@ inline const SDL_version* SDL_Linked_Version()
 }
 #endif
 
+// Where a point of the 320x240 picture is on the screen, as SDL's mouse events
+// give it: the same point on SDL 1.2; on SDL2, whose game shows the picture the
+// largest whole multiple larger that its window holds, centred, the top-left
+// screen pixel of that picture pixel.
+inline void screenPoint(int& x, int& y)
+{
+#if SDL_MAJOR_VERSION >= 2
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (!window)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    int scale = width / 320 < height / 240 ? width / 320 : height / 240;
+    scale = scale < 1 ? 1 : scale;
+    x = (width - 320 * scale) / 2 + x * scale;
+    y = (height - 240 * scale) / 2 + y * scale;
+#else
+    (void)x;
+    (void)y;
+#endif
+}
+
 #endif
