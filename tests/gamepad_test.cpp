@@ -149,10 +149,25 @@ TEST_F(Gamepad, TheLeftStickPushedPastHalfItsTravelIsOneMoveUntilItComesBack)
     EXPECT_EQ(x(0), one(NOTHING));
 }
 
+#ifdef TESSEL_TEST_PORT
+// On SDL2 itself a pad may come after the game has started: once SDL2 has said
+// it arrived, it is read like any other.
+TEST(PadPluggedInLater, IsReadOnceItHasArrived)
+{
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    startToolkit();
+    VirtualPad pad(RAW_BUTTONS, RAW_AXES, 1, kMapping);
+    EXPECT_EQ(pressesAfter([] {}), one(NOTHING)) << "its arrival is no press";
+    EXPECT_EQ(pressesAfter([&] { pad.button(RAW_A, true); }), one(kBottom));
+    EXPECT_EQ(pressesAfter([&] { pad.hat(0, HAT_LEFT); }), one(handheld::LEFT));
+    EXPECT_EQ(pressesAfter([&] { pad.axis(RAW_STICK_Y, 30000); }), one(handheld::DOWN));
+}
+#endif
+
 TEST(ClassicGamepad, ThePadIsLeftAloneRatherThanMisread)
 {
     if (onSdl2())
-        GTEST_SKIP() << "sdl12-compat reads a pad by its layout";
+        GTEST_SKIP() << "sdl12-compat and SDL2 read a pad by its layout";
     startToolkit();
     for (int button = 0; button < 32; ++button) {
         SDL_Event press = {};

@@ -156,6 +156,11 @@ SDL_Joystick* padsOpen()
 void displayNotice(const SDL_Event& raw)
 {
     switch (raw.type) {
+    // A pad says it arrived as a joystick, and again as a controller where SDL2
+    // already knows its layout then; whichever comes, it is opened once.
+    case SDL_JOYDEVICEADDED:
+        padArrived(raw.jdevice.which);
+        break;
     case SDL_CONTROLLERDEVICEADDED:
         padArrived(raw.cdevice.which);
         break;
