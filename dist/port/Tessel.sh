@@ -21,15 +21,16 @@ GAMEDIR=/$directory/ports/tessel
 cd "$GAMEDIR"
 > "$GAMEDIR/log.txt" && exec > >(tee "$GAMEDIR/log.txt") 2>&1
 
-# sdl12-compat, SDL_image and SDL_ttf with what they need come with the port;
-# SDL2 and the C and C++ runtimes are the device's. The game reads the pad by
-# the firmware's controller mapping itself, and scales its picture to the
-# screen with sharp pixels.
+# SDL2_ttf and FreeType with what they need come with the port, the C++
+# library is inside the game; SDL2 and the C runtime are the device's. The game
+# reads the pad by the firmware's controller mapping itself, and scales its
+# picture to the screen with sharp pixels.
 export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"
 export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"
 
-# gptokeyb only for the firmware's hotkey exit: no mapping file, so it sends no
-# key of its own and no press reaches the game twice. START ends the game itself.
+# gptokeyb only for the firmware's hotkey exit, whose SIGTERM ends the game at
+# once: no mapping file, so it sends no key of its own and no press reaches the
+# game twice. START ends the game itself.
 $GPTOKEYB "tessel.${DEVICE_ARCH}" &
 pm_platform_helper "$GAMEDIR/tessel.${DEVICE_ARCH}"
 ./tessel.${DEVICE_ARCH}
