@@ -28,7 +28,7 @@ SDL2_TEST_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev"
 # under emulation, the manual page's checker, valgrind, the benchmarks' library
 # (the test build keeps them compiling and running), the checkers the tests run
 # on the Debian package, and the port's build and tests.
-TEST_PACKAGES="$PLAY_PACKAGES x11-utils g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
+TEST_PACKAGES="$PLAY_PACKAGES x11-utils wmctrl g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
 libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils $PORT_TEST_PACKAGES $SDL2_TEST_PACKAGES"
 
 # Remaking the assets (scripts/assets): Debian's Python with Pillow, and the DejaVu fonts.

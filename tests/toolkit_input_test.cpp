@@ -1,6 +1,8 @@
 // SDL events in, ModuleEvent records out: what each poll writes and keeps.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "support/handheld.h"
 #include "support/wrapped_sdl.h"
 #include "toolkit/toolkit.h"
@@ -203,3 +205,23 @@ TEST_F(Input, APressAnywhereInAPixelsSquareIsOnThatPixel)
     }
 }
 #endif
+
+// On the handheld SIGINT and SIGTERM become SDL's quit request, which the game
+// drops: only START ends it. Intended; do not "fix" this.
+TEST_F(Input, SignalsAreDroppedAndPressesGoOn)
+{
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        raise(signalNumber);
+        ModuleEvent record = kStale;
+        for (int poll = 0; poll < 4; ++poll) {
+            toolkit.pollEvent(&record);
+            EXPECT_NE(record.type, EVENT_QUIT);
+        }
+        SDL_Event press = joyEvent(SDL_JOYBUTTONDOWN, handheld::DOWN);
+        SDL_PushEvent(&press);
+        toolkit.pollEvent(&record);
+        EXPECT_EQ(record.type, EVENT_BUTTON);
+        EXPECT_EQ(record.button, handheld::DOWN);
+    }
+}

@@ -121,8 +121,13 @@ class Game:
             if found and self.display.window_manager:
                 # The game has the whole screen: it is looked at and clicked as the screen,
                 # whichever window sdl12-compat shows it in (it may replace its first).
-                self.window = "root"
-                return self.window
+                # Keys reach it once the window manager has given it the focus, which may
+                # come after its first picture.
+                focused = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True,
+                                         text=True).stdout.strip()
+                if focused in found:
+                    self.window = "root"
+                    return self.window
             # sdl12-compat may replace its first window at once: take one that stays.
             for window in reversed(found):
                 # Without a window manager, keys reach the window only under the pointer.

@@ -53,7 +53,9 @@ int32_t platformJoystickAxis(Uint8 axis, Sint16 value)
     return padLayoutKnown() ? stickPush(axis, value) : -1;
 }
 
+// A window's close button, SIGINT and SIGTERM end the game as START does: a
+// desktop program that ignored them would look hung.
 bool platformEndsOnQuit()
 {
-    return false;
+    return true;
 }

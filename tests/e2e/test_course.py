@@ -120,26 +120,10 @@ class Course(unittest.TestCase):
         self.assertEqual(game.wait_for_exit(), 0)
         self.assertEqual(game.output(), START_LINE)
 
-    def test_sigterm_and_sigint_leave_the_game_running_and_playable(self):
-        # Intended: on the handheld SDL turns both signals into a quit request,
-        # and the game ends only through START. Do not "fix" this.
-        if PORT:
-            self.skipTest("today's handhelds end the game on a quit request")
-        game = self.start()
-        self.expect_frame(game, FRAMES.title(), "the title")
-        for signal_number in (signal.SIGTERM, signal.SIGINT):
-            os.kill(game.process.pid, signal_number)
-        game.keys("x")
-        self.expect_frame(game, FRAMES.game(), "the first game frame")
-        os.kill(game.process.pid, signal.SIGTERM)
-        game.keys("Down")
-        self.expect_frame(game, FRAMES.game(puzzle.play(puzzle.SOLVED, ["Down"])[0], 1), "a move after SIGTERM")
-        self.assertIsNone(game.process.poll())
-
-    def test_on_todays_handhelds_sigterm_and_sigint_each_end_the_game_at_once(self):
-        # The firmware's hotkey exit sends SIGTERM and kills the game three seconds later.
-        if not PORT:
-            self.skipTest("the handheld's game ends only through START")
+    def test_sigterm_and_sigint_each_end_the_game_at_once(self):
+        # A desktop program that ignored them would look hung; the firmware's
+        # hotkey exit on today's handhelds sends SIGTERM and kills three seconds
+        # later. (The handheld's own build drops both: its in-process suite holds it so.)
         for signal_number, where in ((signal.SIGTERM, "title"), (signal.SIGINT, "game"), (signal.SIGTERM, "help")):
             with self.subTest(signal=signal_number, where=where):
                 game = self.start()
@@ -150,7 +134,18 @@ class Course(unittest.TestCase):
                     game.keys("y")
                     self.expect_frame(game, FRAMES.title(), "the help picture")
                 os.kill(game.process.pid, signal_number)
-                self.assertEqual(game.wait_for_exit(timeout=2.5), 0, "ended before the firmware's kill")
+                self.assertEqual(game.wait_for_exit(timeout=2.5), 0, "ended, and before a firmware's kill")
+                self.assertEqual(game.output(), START_LINE)
+
+    def test_the_window_managers_close_button_ends_the_game(self):
+        # WM_DELETE_WINDOW, as a real window manager sends it when asked to close the window.
+        with VirtualDisplay(window_manager=True) as display:
+            game = Game(display, BINARY, ROOT, wrapper=WRAPPER, extra_env=GAME_ENV)
+            with game:
+                game.find_window(timeout=60)
+                window = game.xdotool("search", "--onlyvisible", "--class", "tessel").split()[-1]
+                subprocess.run(["wmctrl", "-i", "-c", window], env=game.env, check=True)
+                self.assertEqual(game.wait_for_exit(timeout=10), 0)
                 self.assertEqual(game.output(), START_LINE)
 
     def with_a_menu_program(self):

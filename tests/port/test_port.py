@@ -306,12 +306,15 @@ class LaunchScript(unittest.TestCase):
             f.write(text)
         os.chmod(path, 0o755)
 
+    def script(self, display):
+        """The launch script, run from the ports folder as the firmware's frontend runs it."""
+        env = {"HOME": self.top, "XDG_DATA_HOME": self.top, "SDL_VIDEODRIVER": "x11", "LD_LIBRARY_PATH": None}
+        return Game(display, "/bin/bash", self.top, args=[os.path.join(os.path.dirname(self.gamedir), "Tessel.sh")],
+                    extra_env=env)
+
     def test_the_script_sets_up_the_game_as_portmaster_does_and_finishes_after_it(self):
         with VirtualDisplay(window_manager=True) as display:
-            env = {"HOME": self.top, "XDG_DATA_HOME": self.top, "SDL_VIDEODRIVER": "x11", "LD_LIBRARY_PATH": None}
-            game = Game(display, "/bin/bash", self.top, args=[os.path.join(os.path.dirname(self.gamedir), "Tessel.sh")],
-                        extra_env=env)
-            with game:
+            with self.script(display) as game:
                 try:
                     game.find_window(timeout=60)
                 except RuntimeError:
@@ -340,10 +343,7 @@ class LaunchScript(unittest.TestCase):
     def test_the_firmwares_hotkey_exit_ends_the_game_at_once_and_the_script_finishes(self):
         # The firmware's exit sends SIGTERM to the game, and SIGKILL three seconds later.
         with VirtualDisplay(window_manager=True) as display:
-            env = {"HOME": self.top, "XDG_DATA_HOME": self.top, "SDL_VIDEODRIVER": "x11", "LD_LIBRARY_PATH": None}
-            game = Game(display, "/bin/bash", self.top, args=[os.path.join(os.path.dirname(self.gamedir), "Tessel.sh")],
-                        extra_env=env)
-            with game:
+            with self.script(display) as game:
                 game.find_window(timeout=60)
                 self.assertTrue(game.wait_for(FRAMES.title()), "the title")
                 game.keys("x")

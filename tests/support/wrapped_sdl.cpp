@@ -17,6 +17,7 @@ bool emptySincePaint = false;
 std::vector<Uint32> waits;
 std::function<void(Uint32)> waitHook;
 int idleWaits = 0;
+int flips = 0;
 
 bool nextScripted(SDL_Event* event)
 {
@@ -59,6 +60,7 @@ extern "C" int __wrap_SDL_WaitEvent(SDL_Event*)
 extern "C" int __wrap_SDL_Flip(SDL_Surface* screen)
 {
     emptySincePaint = false;
+    ++flips;
     return __real_SDL_Flip(screen);
 }
 
@@ -95,6 +97,11 @@ int clearScript()
 std::vector<Uint32>& waitsAskedFor()
 {
     return waits;
+}
+
+int flipsSoFar()
+{
+    return flips;
 }
 
 int idleWaitsSoFar()

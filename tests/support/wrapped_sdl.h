@@ -25,6 +25,9 @@ int clearScript();
 std::vector<Uint32>& waitsAskedFor();
 void setWaitHook(std::function<void(Uint32)> hook);
 
+// How many pictures the game has shown so far (SDL_Flip).
+int flipsSoFar();
+
 // How often the game slept until the next event (SDL_WaitEvent), as the desktop does when idle.
 int idleWaitsSoFar();
 
