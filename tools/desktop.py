@@ -149,6 +149,12 @@ class Game:
             self.xdotool("mousemove", "--window", self.window, str(x), str(y))
         self.xdotool("click", str(button))
 
+    def click_picture(self, x, y, button=1):
+        """A click on a pixel of the 320x240 picture, in the middle of the square it
+        covers wherever the picture is shown larger (sharp, by a whole multiple)."""
+        scale = max(1, int((len(self.capture()) // (WIDTH * HEIGHT * 3)) ** 0.5))
+        self.click(x * scale + scale // 2, y * scale + scale // 2, button)
+
     def capture(self):
         """The window's pixels as RGB bytes, whatever its size."""
         return subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,

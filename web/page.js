@@ -1,6 +1,6 @@
 // The page around the game: lays it out for the screen it is on (web/layout.js),
-// shows the handheld's controls on a touch screen, turns swipes and taps on the
-// game into the stick, loads the game, and offers another game when one ends.
+// shows the handheld's controls on a touch screen, turns swipes, taps and clicks
+// on the game into the stick, loads the game, and offers another game when one ends.
 (function() {
   'use strict';
   var body = document.body;
@@ -139,13 +139,17 @@
       if (list[i].identifier === id) return list[i];
     return null;
   }
-  // The stick pushed that many times, for one touch: one buzz, a press and a release each time.
-  function slide(key, times) {
-    buzz();
-    for (var push = 0; push < times; push++) {
+  // The stick pushed that many times: a press and a release each time.
+  function push(key, times) {
+    for (var count = 0; count < times; count++) {
       sendKey('keydown', key);
       sendKey('keyup', key);
     }
+  }
+  // The same for one touch, with one buzz.
+  function slide(key, times) {
+    buzz();
+    push(key, times);
   }
   function mouse(type, x, y) {
     canvas.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0}));
@@ -188,6 +192,17 @@
   ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
     window.addEventListener(type, onGameTouch, {capture: true, passive: false});
   });
+  // A mouse's left click on a piece in line with the hole slides it as a tap
+  // does; any other click reaches the game as the mouse press it is. The page's
+  // own presses (a tap elsewhere, above) pass as they are.
+  window.addEventListener('mousedown', function(event) {
+    if (event.target !== canvas || !event.isTrusted || event.button !== 0) return;
+    var slides = slidesForTap(event.clientX, event.clientY);
+    if (!slides) return;
+    event.stopPropagation();
+    event.preventDefault();
+    push(slides.key, slides.count);
+  }, true);
 
   // The game's keys never scroll the page.
   window.addEventListener('keydown', function(event) {

@@ -6,6 +6,9 @@
 
 // Once the program is asked to end, every poll says so, until every screen has ended.
 static bool quitting = false;
+// The stick's pushes that a click on a piece stands for, given one a poll.
+static int slidesLeft = 0;
+static int32_t slideDirection = 0;
 
 // The keyboard stands in for the handheld's controls; -1 means "not a control".
 static int32_t buttonForKey(int key)
@@ -23,6 +26,14 @@ static int32_t buttonForKey(int key)
     case SDLK_LEFT: return BUTTON_LEFT;
     default: return -1;
     }
+}
+
+// The next of the stick's pushes that a click on a piece stands for.
+static void takeSlide(ModuleEvent* event)
+{
+    --slidesLeft;
+    event->type = EVENT_BUTTON;
+    event->button = slideDirection;
 }
 
 // A press of a handheld control, where the input stands for one.
@@ -45,6 +56,7 @@ static void notice(const SDL_Event& raw)
 void Toolkit::flushEvents()
 {
 
+    slidesLeft = 0;
     SDL_Event scratch;
     while (SDL_PollEvent(&scratch))
         notice(scratch);
@@ -55,6 +67,10 @@ int Toolkit::pollEvent(ModuleEvent* event)
     if (!event)
         return 0;
     event->type = EVENT_NONE;
+    if (slidesLeft > 0 && !quitting) {
+        takeSlide(event);
+        return 1;
+    }
     SDL_Event raw;
     if (!quitting) {
         if (!SDL_PollEvent(&raw)) {
@@ -73,12 +89,22 @@ int Toolkit::pollEvent(ModuleEvent* event)
             pressed(event, buttonForKey(raw.key.keysym.sym));
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
+        int32_t x = raw.button.x;
+        int32_t y = raw.button.y;
+        displayPoint(&x, &y);
+        if (raw.type == SDL_MOUSEBUTTONDOWN && raw.button.button == SDL_BUTTON_LEFT) {
+            slidesLeft = platformClickSlides(x, y, &slideDirection);
+            if (slidesLeft > 0) {
+                takeSlide(event);
+                break;
+            }
+        }
         event->type = raw.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSE_DOWN : EVENT_MOUSE_UP;
-        event->x = raw.button.x;
-        event->y = raw.button.y;
-        displayPoint(&event->x, &event->y);
+        event->x = x;
+        event->y = y;
         break;
+    }
     default:
         // A pad's press; its releases, and the rest, are dropped. Where the
         // platform keeps the handheld's ways, so is the window system's quit request.

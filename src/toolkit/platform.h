@@ -35,6 +35,10 @@ bool platformEndsOnQuit();
 // and the distance from one cell to the next, in display pixels; null when
 // the screen shows no board.
 void platformBoard(const int32_t* cells, int left, int top, int pitch);
+// A left click at a point of the picture, where a click on a piece in line with
+// the hole slides it there with the pieces between, one move each: how many
+// pushes of the stick it stands for (0: none, it stays a mouse press), and which way.
+int platformClickSlides(int x, int y, int32_t* direction);
 // Whether the font file can be used at all, before SDL_ttf is asked to open it.
 bool platformFontUsable(const char* path);
 // The game is over: hand the machine back to whatever started the game.

@@ -44,3 +44,14 @@ bool platformEndsOnQuit()
 {
     return false;
 }
+
+void platformBoard(const int32_t*, int, int, int)
+{
+    // No touch screen: a piece moves by the stick alone.
+}
+
+int platformClickSlides(int, int, int32_t*)
+{
+    // A mouse press stays a mouse press.
+    return 0;
+}

@@ -10,11 +10,6 @@ void platformIgnoreMouseMotion()
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 }
 
-void platformBoard(const int32_t*, int, int, int)
-{
-    // No touch screen: a piece moves by the stick alone.
-}
-
 bool platformFontUsable(const char*)
 {
     // SDL_ttf reads the file itself and says when it cannot.

@@ -73,6 +73,12 @@ void platformBoard(const int32_t* cells, int left, int top, int pitch)
     announceBoard(cells, left, top, pitch);
 }
 
+int platformClickSlides(int, int, int32_t*)
+{
+    // The page turns a click on a piece into the stick's pushes itself, as it does a tap.
+    return 0;
+}
+
 bool platformFontUsable(const char* path)
 {
     // Text is drawn by the canvas in the CSS family named after the font's path,

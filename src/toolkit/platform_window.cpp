@@ -1,7 +1,30 @@
-// The desktop and today's handhelds: a machine the game shares with others.
+// The desktop and today's handhelds: a machine the game shares with others,
+// and a mouse (or a touch screen) that moves the piece it clicks.
 #include "toolkit/platform.h"
 
 #include <stdlib.h>
+
+#include "toolkit/toolkit.h"
+
+namespace {
+
+// The board on the screen, as the game last showed it.
+struct ShownBoard {
+    bool shown;
+    int32_t cells[16];
+    int left, top, pitch;
+};
+ShownBoard board = {false, {0}, 0, 0, 0};
+
+// Which cell of the board a coordinate falls in, or -1 outside it.
+int cellAt(int offset, int pitch)
+{
+    if (offset < 0 || pitch <= 0 || offset >= 4 * pitch)
+        return -1;
+    return offset / pitch;
+}
+
+}  // namespace
 
 void platformBeforeInit()
 {
@@ -20,4 +43,41 @@ void platformIdle()
 {
     // Sleeps until something is queued, and leaves it there for the next poll.
     SDL_WaitEvent(NULL);
+}
+
+void platformBoard(const int32_t* cells, int left, int top, int pitch)
+{
+    board.shown = cells != NULL;
+    if (!cells)
+        return;
+    for (int cell = 0; cell < 16; ++cell)
+        board.cells[cell] = cells[cell];
+    board.left = left;
+    board.top = top;
+    board.pitch = pitch;
+}
+
+int platformClickSlides(int x, int y, int32_t* direction)
+{
+    if (!board.shown)
+        return 0;
+    int column = cellAt(x - board.left, board.pitch);
+    int row = cellAt(y - board.top, board.pitch);
+    int hole = 0;
+    while (hole < 16 && board.cells[hole] != 0)
+        ++hole;
+    if (column < 0 || row < 0 || hole == 16)
+        return 0;
+    int holeColumn = hole % 4;
+    int holeRow = hole / 4;
+    // The clicked piece moves toward the hole: the way the stick is pushed.
+    if (row == holeRow && column != holeColumn) {
+        *direction = column < holeColumn ? BUTTON_RIGHT : BUTTON_LEFT;
+        return column < holeColumn ? holeColumn - column : column - holeColumn;
+    }
+    if (column == holeColumn && row != holeRow) {
+        *direction = row < holeRow ? BUTTON_DOWN : BUTTON_UP;
+        return row < holeRow ? holeRow - row : row - holeRow;
+    }
+    return 0;
 }

@@ -81,6 +81,43 @@ class Course(unittest.TestCase):
         game.keys(*keys)
         self.expect_frame(game, FRAMES.game(board, counted), "four moves counted")
 
+    def test_a_click_on_a_piece_in_line_with_the_hole_slides_it_and_the_pieces_between(self):
+        game = self.start()
+        self.enter_game(game)
+        board, counted = puzzle.SOLVED, 0
+
+        def middle(cell):
+            return 6 + 58 * cell + 28
+
+        # Each click, then a key whose move shows that the click did what it should and no
+        # more. The hole starts bottom right: (row, column) of each click, and what it does.
+        for what, cell, keys in (
+                ("beside the hole", (3, 2), ["Right"]),           # the hole then goes back to (3, 3)
+                ("three away in its row", (3, 0), ["Right"] * 3),  # then back to (3, 1)
+                ("three away in its column", (0, 1), ["Down"] * 3),  # then to (0, 2)
+                ("out of line", (1, 0), []),                       # then to (0, 3)
+                ("on the hole", (0, 3), []),
+                ("on the panel", None, [])):
+            x, y = (middle(cell[1]), middle(cell[0])) if cell else (280, 120)
+            game.click_picture(x, y)
+            board, counted = puzzle.play(board, keys)[0], counted + len(keys)
+            check = next(key for key in ("Left", "Up") if puzzle.move(board, key))
+            game.keys(check)
+            board, counted = puzzle.move(board, check), counted + 1
+            self.expect_frame(game, FRAMES.game(board, counted), "a click %s, then %s" % (what, check))
+        self.assertIsNone(game.process.poll())
+
+    def test_a_click_closes_help(self):
+        game = self.start()
+        self.enter_game(game)
+        game.keys("Down")
+        board = puzzle.play(puzzle.SOLVED, ["Down"])[0]
+        self.expect_frame(game, FRAMES.game(board, 1), "a move")
+        game.keys("y")
+        self.expect_frame(game, FRAMES.title(), "the help picture")
+        game.click_picture(100, 100)
+        self.expect_frame(game, FRAMES.game(board, 1), "the game again, unchanged")
+
     def test_help_shows_its_picture_and_escape_there_returns_to_the_unchanged_game(self):
         game = self.start()
         self.enter_game(game)

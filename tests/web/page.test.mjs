@@ -97,6 +97,47 @@ test('a held arrow moves one piece, however long the browser repeats it', LIMIT,
   });
 });
 
+// Where a cell of the board, or any pixel of the game's picture, is on the page.
+async function pagePoint(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 240];
+}
+const cellPoint = (page, row, column) => pagePoint(page, 6 + 58 * column + 28, 6 + 58 * row + 28);
+
+test('a mouse click on a piece in line with the hole slides it and those between; any other click is a press', LIMIT, async () => {
+  await withPage({}, async ({page, server}) => {
+    await page.goto(server.url);
+    await web.expectFrame(page, frames.title(), 'the title');
+    await page.mouse.click(...await cellPoint(page, 0, 1));  // no board on the title: a press, which starts the game
+    await web.expectFrame(page, frames.game(), 'the first game frame after a click');
+    let board = web.SOLVED;
+    let moves = 0;
+    // Each click, then a key whose move shows that the click did what it should and no more.
+    for (const [what, at, key, times] of [
+      ['beside the hole', [3, 2], 'ArrowRight', 1],       // the hole at the bottom right; then back there
+      ['three away in its row', [3, 0], 'ArrowRight', 3],  // then the hole at (3, 1)
+      ['three away in its column', [0, 1], 'ArrowDown', 3],  // then at (1, 1)
+      ['out of line', [2, 2], null, 0],                    // then at (2, 1)
+      ['on the hole', [2, 1], null, 0],
+      ['on the panel', null, null, 0],
+    ]) {
+      await page.mouse.click(...(at ? await cellPoint(page, ...at) : await pagePoint(page, 280, 120)));
+      for (let i = 0; i < times; i++) board = web.move(board, key);
+      moves += times;
+      const check = web.move(board, 'ArrowUp') ? 'ArrowUp' : 'ArrowLeft';
+      await page.keyboard.press(check);
+      board = web.move(board, check);
+      moves += 1;
+      await web.expectFrame(page, frames.game(board, moves), `a click ${what}, then ${check}`);
+    }
+    // Help shows no board: a click there goes back to the game and moves nothing.
+    await page.keyboard.press('y');
+    await web.expectFrame(page, frames.title(), 'the help picture');
+    await page.mouse.click(...await cellPoint(page, 0, 1));
+    await web.expectFrame(page, frames.game(board, moves), 'the game again, unchanged');
+  });
+});
+
 test('on a touch screen the handheld controls play the game, and a tap on the canvas is a mouse press', LIMIT, async () => {
   const touch = {viewport: {width: 412, height: 860}, hasTouch: true, isMobile: true, deviceScaleFactor: 1};
   await withPage({context: touch}, async ({page, server}) => {
