@@ -148,7 +148,7 @@ def make_title(picture):
     draw.text((150, 189), "in order, 1 to 15.", font=font(10, bold=False), fill=(200, 205, 230))
     # The same picture is the title and the help screen: from the title a button
     # starts a game, from help it goes back to the game that waits behind it.
-    banner = "press any button to play"
+    banner = "press any button to go on"
     f = font(14)
     box = draw.textbbox((0, 0), banner, font=f)
     draw.text(((320 - (box[2] - box[0])) // 2, 214), banner, font=f, fill=(255, 255, 255))
