@@ -19,13 +19,16 @@
 namespace {
 
 // The pad's own numbers, as a maker might have put them.
-enum { RAW_Y, RAW_START, RAW_B, RAW_L, RAW_BACK, RAW_A, RAW_R, RAW_X, RAW_GUIDE, RAW_SPARE, RAW_STICK_PRESS, RAW_BUTTONS };
+enum {
+    RAW_Y, RAW_START, RAW_B, RAW_L, RAW_BACK, RAW_A, RAW_R, RAW_X, RAW_GUIDE, RAW_SPARE, RAW_STICK_PRESS,
+    RAW_RIGHT_STICK_PRESS, RAW_BUTTONS
+};
 enum { RAW_STICK_Y, RAW_STICK_X, RAW_AXES };
 // Named by where each button sits, as SDL2's mappings and the firmwares' own are; as
 // theirs, it ends with a comma, without which SDL2 drops the last entry.
 const char* const kMapping =
     "tessel test pad,a:b5,b:b2,x:b7,y:b0,back:b4,guide:b8,start:b1,leftshoulder:b3,rightshoulder:b6,"
-    "leftstick:b10,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a1,lefty:a0,";
+    "leftstick:b10,rightstick:b11,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a1,lefty:a0,";
 
 const int32_t NOTHING = -1;
 
@@ -108,6 +111,7 @@ TEST_F(Gamepad, EveryButtonIsReadByItsPlaceInTheLayoutAndOnlyOncePerPress)
         {"left shoulder", RAW_L, handheld::L},
         {"right shoulder", RAW_R, handheld::R},
         {"the stick pressed", RAW_STICK_PRESS, 18},
+        {"the right stick pressed", RAW_RIGHT_STICK_PRESS, 18},
         {"the pad's own guide button", RAW_GUIDE, NOTHING},
         {"a button the mapping does not name", RAW_SPARE, NOTHING},
     };

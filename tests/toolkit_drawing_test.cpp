@@ -96,8 +96,10 @@ TEST_F(Drawing, AnEmptyTextSaysThereIsNoTextSurface)
     toolkit.setFont(toolkit.loadFont(kFont, 22));
     ASSERT_NE(toolkit.font, nullptr);
     StdoutCapture out;
+    int blitsBefore = blitsWithoutASurface;
     toolkit.drawString(toolkit.screen, "", 249, 8);
     EXPECT_EQ(out.text(), "tessel: Toolkit::drawString(): couldn't create textSurface.\n");
+    EXPECT_EQ(blitsWithoutASurface, blitsBefore) << "nothing is drawn after the failed render";
     EXPECT_EQ(countPixels(toolkit.screen, 0x000000), 320 * 240);
 }
 
