@@ -223,17 +223,26 @@ class Layout(unittest.TestCase):
     def lay_out(self, replace):
         root = tempfile.mkdtemp(prefix="tessel-sysroot-")
         self.addCleanup(shutil.rmtree, root, True)
+        # The sysroot's libraries as they are (its links are relative), each file a hard link to the original.
         for folder in ("usr/lib/aarch64-linux-gnu", "lib/aarch64-linux-gnu"):
             os.makedirs(os.path.join(root, folder))
             for name in os.listdir(os.path.join(SYSROOT, folder)):
-                os.symlink(os.path.join(SYSROOT, folder, name), os.path.join(root, folder, name))
+                source, target = os.path.join(SYSROOT, folder, name), os.path.join(root, folder, name)
+                if os.path.islink(source):
+                    os.symlink(os.readlink(source), target)
+                elif os.path.isfile(source):
+                    try:
+                        os.link(source, target)
+                    except OSError:
+                        shutil.copy(source, target)
             for name, replacement in replace.items():
                 path = os.path.join(root, folder, name)
                 if os.path.lexists(path):
                     os.remove(path)
                     if replacement:
                         shutil.copy(replacement, path)
-        os.symlink(os.path.join(SYSROOT, "usr", "share"), os.path.join(root, "usr", "share"))
+        for folder in ("usr/share/doc", "usr/share/common-licenses"):
+            shutil.copytree(os.path.join(SYSROOT, folder), os.path.join(root, folder), symlinks=True)
         shutil.copy(os.path.join(SYSROOT, ".tessel-files"), root)
         out = tempfile.mkdtemp(prefix="tessel-port-")
         self.addCleanup(shutil.rmtree, out, True)
