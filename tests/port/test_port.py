@@ -381,6 +381,8 @@ class Screens(unittest.TestCase):
                         extra_env={"LD_LIBRARY_PATH": os.path.join(GAME, "libs.aarch64")})
             with game:
                 game.find_window(timeout=60)
+                # Asked for as the whole screen, not as a window that a window manager may happen to enlarge.
+                self.assertIn("_NET_WM_STATE_FULLSCREEN", game.window_property("_NET_WM_STATE"))
                 deadline = time.time() + 30
                 found, shot = "nothing showed", None
                 while found and time.time() < deadline:
