@@ -176,6 +176,8 @@ class Course(unittest.TestCase):
 
     def test_the_window_managers_close_button_ends_the_game(self):
         # WM_DELETE_WINDOW, as a real window manager sends it when asked to close the window.
+        if PORT:
+            self.skipTest("today's handhelds' game has the whole screen, no window to close")
         with VirtualDisplay(window_manager=True) as display:
             game = Game(display, BINARY, ROOT, wrapper=WRAPPER, extra_env=GAME_ENV)
             with game:
