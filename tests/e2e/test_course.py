@@ -96,9 +96,9 @@ class Course(unittest.TestCase):
                 ("three away in its row", (3, 0), ["Right"] * 3),  # then back to (3, 1)
                 ("three away in its column", (0, 1), ["Down"] * 3),  # then to (0, 2)
                 ("out of line", (1, 0), []),                       # then to (0, 3)
-                ("on the hole", (0, 3), []),
-                ("on the panel", None, [])):
-            x, y = (middle(cell[1]), middle(cell[0])) if cell else (280, 120)
+                ("on the hole", (0, 3), []),                       # then to (1, 3)
+                ("on the panel, in the hole's row", None, [])):
+            x, y = (middle(cell[1]), middle(cell[0])) if cell else (280, middle(1))
             game.click_picture(x, y)
             board, counted = puzzle.play(board, keys)[0], counted + len(keys)
             check = next(key for key in ("Left", "Up") if puzzle.move(board, key))

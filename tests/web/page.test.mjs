@@ -119,9 +119,10 @@ test('a mouse click on a piece in line with the hole slides it and those between
       ['three away in its column', [0, 1], 'ArrowDown', 3],  // then at (1, 1)
       ['out of line', [2, 2], null, 0],                    // then at (2, 1)
       ['on the hole', [2, 1], null, 0],
-      ['on the panel', null, null, 0],
+      ['on the panel, in the hole\'s row', null, null, 0],
     ]) {
-      await page.mouse.click(...(at ? await cellPoint(page, ...at) : await pagePoint(page, 280, 120)));
+      // The panel beside the board, in the row of the hole at (3, 1): no fifth column of the board.
+      await page.mouse.click(...(at ? await cellPoint(page, ...at) : await pagePoint(page, 280, 6 + 58 * 3 + 28)));
       for (let i = 0; i < times; i++) board = web.move(board, key);
       moves += times;
       const check = web.move(board, 'ArrowUp') ? 'ArrowUp' : 'ArrowLeft';

@@ -21,6 +21,11 @@ const RECORDER = `(() => {
   window.keyLog = [];
   for (const type of ['keydown', 'keyup'])
     window.addEventListener(type, (event) => window.keyLog.push(type.slice(3) + ' ' + event.key), true);
+  // Every mouse press that reaches the game, where it stands on the canvas.
+  window.mousePresses = [];
+  window.addEventListener('mousedown', (event) => {
+    if (event.target.id === 'canvas') window.mousePresses.push([event.clientX, event.clientY]);
+  }, true);
   window.buzzes = [];
   navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
 })();`;
@@ -103,17 +108,25 @@ test('a tap on a piece in line with the hole slides it and those between, one mo
   });
 });
 
-test('a tap on the hole, on a piece out of line or on the panel moves nothing', LIMIT, async () => {
+test('a tap on the hole, on a piece out of line or on the panel moves nothing, and stays a mouse press', LIMIT, async () => {
   await withPhone(PORTRAIT, async (page, fingers) => {
     await tapToStart(page, fingers);
-    await tap(fingers, await cellCentre(page, 1, 1));  // out of line with the hole at the bottom right
-    await tap(fingers, await cellCentre(page, 3, 3));  // the hole
+    await page.evaluate(() => { window.mousePresses = []; });
     const box = await page.locator('#canvas').boundingBox();
-    await tap(fingers, [box.x + 280 * box.width / 320, box.y + 120 * box.height / 240]);  // the panel
+    const taps = [
+      await cellCentre(page, 1, 1),  // out of line with the hole at the bottom right
+      await cellCentre(page, 3, 3),  // the hole
+      [box.x + 280 * box.width / 320, box.y + (6 + 58 * 3 + 28) * box.height / 240],  // the panel, in the hole's row
+    ];
+    for (const point of taps) await tap(fingers, point);
     // One move by the keyboard after them: the frame shows whether any tap moved a piece.
     await page.keyboard.press('ArrowDown');
     await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'only the keyboard\'s move');
     assert.deepEqual(await arrows(page), ['down ArrowDown', 'up ArrowDown']);
+    const presses = await page.evaluate(() => window.mousePresses);
+    assert.equal(presses.length, taps.length, 'each tap reached the game as a mouse press');
+    presses.forEach(([x, y], k) => assert.ok(Math.abs(x - taps[k][0]) <= 1 && Math.abs(y - taps[k][1]) <= 1,
+      `tap ${k} pressed at ${x},${y}, not where it was`));
   });
 });
 
