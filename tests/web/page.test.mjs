@@ -342,6 +342,23 @@ for (const [button, name] of [[0, 'A'], [9, 'START']]) {
   });
 }
 
+test('the end screen takes no press from a pad whose layout the browser does not know', LIMIT, async () => {
+  await withPage({init: [GAMEPAD.replace('CONNECTED', 'true').replace(`mapping: 'standard'`, `mapping: ''`)]},
+    async ({page, server}) => {
+      await page.goto(server.url);
+      await enterGame(page);
+      await page.keyboard.press('Escape');
+      await expectPlayAgainFocused(page);
+      // Its buttons 0 and 9 may be anything on such a pad: each is pressed and looked at, and nothing happens.
+      for (const button of [0, 9]) {
+        await padSeen(page, await page.evaluate((n) => window.testPad.press(n), button), 3);
+        await page.evaluate((n) => window.testPad.release(n), button);
+        await padSeen(page, await page.evaluate(() => window.testPad.reads()), 3);
+      }
+      assert.equal(await page.evaluate(() => document.body.classList.contains('over')), true, 'still the end screen');
+    });
+});
+
 async function offlineReady(page) {
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
