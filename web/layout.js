@@ -8,7 +8,8 @@
   var GAME_WIDTH = 320;
   var GAME_HEIGHT = 240;
   var MARGIN = 8;       // between the page's parts, and from the edges
-  var SMALLEST = 48;    // the least a thumb can hit, in CSS pixels
+  var COMFORTABLE = 48; // what a thumb hits easily, in CSS pixels
+  var SMALLEST = 44;    // the least a thumb can hit, where the screen is short
 
   // A whole number of device pixels for each game pixel keeps every pixel the
   // same size; where the largest such scale would waste more than a tenth of
@@ -31,17 +32,18 @@
   }
 
   // The controls' sizes: a 3x3 stick, and the buttons with the full-screen
-  // button: in portrait two columns under it, in landscape one column of four.
-  // START, which ends the game, stands apart from them all, at least half a
-  // button's width away, so that no slip of a thumb ends a game.
-  function controlSizes(area, portrait) {
-    var unit = clamp(SMALLEST, Math.round(Math.min(area.width, area.height) / 7), 72);
+  // button: in portrait two columns under it, in landscape one column of four,
+  // or two of two where the screen is too short for one. START, which ends the
+  // game, stands apart from them all, at least half a button's width away, so
+  // that no slip of a thumb ends a game.
+  function controlSizes(area, portrait, unit, columns) {
     var gap = Math.round(unit / 12);
     var stick = 3 * unit + 2 * gap;
-    var sizes = {unit: unit, gap: gap, stick: stick};
+    var sizes = {unit: unit, gap: gap, stick: stick, columns: columns};
     if (!portrait) {
-      sizes.button = sizes.width = Math.round(1.2 * unit);
-      sizes.height = 4 * unit + 3 * gap;
+      sizes.button = Math.round(1.2 * unit);
+      sizes.width = columns * sizes.button + (columns - 1) * gap;
+      sizes.height = (4 / columns) * unit + (4 / columns - 1) * gap;
     } else {
       // Wide enough for a letter and its word; narrower where the screen is.
       var room = (area.width - stick - 3 * MARGIN - gap) / 2;
@@ -51,6 +53,21 @@
     }
     sizes.apart = Math.ceil(sizes.button / 2);
     return sizes;
+  }
+
+  // In landscape, the stick and the column of START and the buttons must each
+  // fit between the margins: one column at a comfortable size, else two, else
+  // two at a smaller size, down to the least a thumb can hit; null where none fits.
+  function landscapeSizes(area) {
+    var tall = area.height - 2 * MARGIN;
+    var comfortable = clamp(COMFORTABLE, Math.round(Math.min(area.width, area.height) / 7), 72);
+    var tries = [[comfortable, 1], [comfortable, 2]];
+    for (var unit = comfortable - 1; unit >= SMALLEST; unit--) tries.push([unit, 2]);
+    for (var i = 0; i < tries.length; i++) {
+      var sizes = controlSizes(area, false, tries[i][0], tries[i][1]);
+      if (sizes.stick <= tall && sizes.unit + sizes.apart + sizes.height <= tall) return sizes;
+    }
+    return null;
   }
 
   // view: width and height (CSS pixels), ratio (device pixels to one CSS pixel),
@@ -73,7 +90,10 @@
       return {mode: 'keys', canvas: room, heading: {y: top}, hint: {y: room.y + room.height + MARGIN}};
     }
     var portrait = area.height >= area.width;
-    var sizes = controlSizes(area, portrait);
+    var sizes = portrait ? controlSizes(area, true, clamp(COMFORTABLE, Math.round(area.width / 7), 72), 2)
+                         : landscapeSizes(area);
+    // Too short for the controls even at their smallest: the page asks for the device to be turned.
+    if (!sizes) return {mode: 'turn', canvas: game(area.x, area.y, area.width, area.height, ratio)};
     var canvas;
     var stick;
     var buttons;
@@ -100,7 +120,7 @@
     var line = view.touchHint || 0;
     var hint = line && room >= line + 2 * MARGIN ? {y: below + (room - line) / 2} : null;
     return {mode: portrait ? 'portrait' : 'landscape', canvas: canvas, unit: sizes.unit, gap: sizes.gap,
-            button: sizes.button, stick: stick, buttons: buttons, quit: quit, hint: hint};
+            button: sizes.button, columns: sizes.columns, stick: stick, buttons: buttons, quit: quit, hint: hint};
   }
 
   window.tesselLayout = {layout: layout};

@@ -27,6 +27,7 @@
       width: window.innerWidth, height: window.innerHeight, ratio: window.devicePixelRatio || 1, touch: touch,
       insets: safeInsets(), heading: 28, hint: 21, touchHint: 18});
     body.setAttribute('data-layout', at.mode);
+    body.setAttribute('data-columns', at.columns || 2);
     place('canvas-x', at.canvas.x);
     place('canvas-y', at.canvas.y);
     place('canvas-width', at.canvas.width);
@@ -36,6 +37,8 @@
       place('hint-y', at.hint.y);
       return;
     }
+    // Too short a screen for the controls: the page asks for the device to be turned.
+    if (at.mode === 'turn') return;
     place('unit', at.unit);
     place('gap', at.gap);
     place('button', at.button);

@@ -57,6 +57,17 @@ const SCREENS = [
   // Upright: the full 390 is 1.21875; one device pixel more would be 82 %.
   {name: 'notched phone, portrait', context: phone(390, 844, 3), insets: {top: 47, right: 0, bottom: 34, left: 0},
    layout: 'portrait', game: 390, whole: false, hint: true},
+  // Short landscape screens, a phone turned with the browser's bars showing. 254 pixels between the
+  // margins are too few for one column of START and the buttons (281): two columns of two. Between the
+  // 152-pixel stick and the 120-pixel columns, 264 pixels: 0.825; ×0.5 would be 61 %.
+  // The line on touch has room under it, but not its width: it stays hidden rather than cut.
+  {name: 'small phone, landscape, with the browser\'s bars', context: phone(568, 270, 2), layout: 'landscape', game: 264,
+   whole: false, hint: false},
+  // 284 pixels between the margins hold the one column: 398 pixels beside it, 1.24375; ×1 would be 80 %.
+  {name: 'phone, landscape, 300 high', context: phone(640, 300, 2), layout: 'landscape', game: 398, whole: false, hint: false},
+  // 274 pixels between the margins: two columns; the full 290 is 1.2083; three device pixels (×1) would be 83 %.
+  {name: 'wide phone, landscape, 290 high', context: phone(780, 290, 3), layout: 'landscape', game: 386.67, whole: false,
+   hint: false},
 ];
 
 // Every box the player sees, by name, in CSS pixels.
@@ -113,7 +124,7 @@ export function layoutFaults(seen, view, ratio, expected) {
     if (b.x < safe.x - 0.01 || b.y < safe.y - 0.01 || b.x + b.width > safe.x + safe.width + 0.01 ||
         b.y + b.height > safe.y + safe.height + 0.01)
       faults.push(`${name} lies outside the safe area: ${JSON.stringify(b)}`);
-    if (name !== 'canvas' && name !== 'touch-hint' && (b.width < 48 || b.height < 48))
+    if (name !== 'canvas' && name !== 'touch-hint' && (b.width < 44 || b.height < 44))
       faults.push(`${name} is ${b.width}×${b.height}, too small for a thumb`);
   }
   for (let i = 0; i < names.length; i++)
@@ -146,11 +157,20 @@ export function layoutFaults(seen, view, ratio, expected) {
     // The game centred between the top and START.
     if (!near(canvas.y - (safe.y + MARGIN), top(buttons) - MARGIN - (canvas.y + canvas.height)))
       faults.push('the game is not centred above the controls');
+    // START over the right column of buttons, away from the stick's thumb.
+    const quitBox = seen['START quit'];
+    const rest = buttons.filter((b) => b !== quitBox);
+    if (quitBox && rest.length && !near(quitBox.x + quitBox.width, Math.max(...rest.map((b) => b.x + b.width))))
+      faults.push('START is not over the right column of buttons');
   }
   // The line on how to play by touch: where there is room, whole, under the game.
   const hint = seen['touch-hint'];
   if (Boolean(hint) !== Boolean(expected.hint)) faults.push(`the line on touch is ${hint ? '' : 'not '}shown`);
   if (hint && hint.y < canvas.y + canvas.height) faults.push('the line on touch is not under the game');
+  // With its margins: clear of the game above it and of START (or the screen's edge) below it.
+  const belowHint = expected.layout === 'portrait' && buttons.length ? top(buttons) : safe.y + safe.height;
+  if (hint && (hint.y - (canvas.y + canvas.height) < MARGIN - 0.5 || belowHint - (hint.y + hint.height) < MARGIN - 0.5))
+    faults.push('the line on touch has not its margins');
   // START ends the game: at least half its width from every other control, and B never its neighbour.
   const quit = seen['START quit'];
   const others = names.filter((name) => !['canvas', 'touch-hint', 'START quit'].includes(name));
@@ -180,6 +200,21 @@ for (const screen of SCREENS) {
     });
   });
 }
+
+// Where even the smallest controls would not fit, the page asks for the device to be turned, and shows no control cut off.
+test('a screen too short for the controls asks for the device to be turned', {timeout: 90000}, async () => {
+  await web.withPage(browser, {context: phone(568, 150, 2)}, async ({page, server}) => {
+    await page.goto(server.url);
+    await web.expectFrame(page, frames.title(), 'the title');
+    assert.equal(await page.evaluate(() => document.body.dataset.layout), 'turn');
+    await page.getByText('Turn the device to play').waitFor({state: 'visible'});
+    const seen = await boxes(page);
+    assert.deepEqual(Object.keys(seen).filter((name) => name !== 'canvas'), [], 'no control shows');
+    const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
+    assert.deepEqual(scroll, [568, 150], 'the page scrolls');
+    await page.screenshot({path: join(SHOTS, 'too-short-a-screen.png')});
+  });
+});
 
 test('the rules catch a layout that breaks them', () => {
   // The checker itself, on boxes made by hand: each fault it must see.
