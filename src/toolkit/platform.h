@@ -41,6 +41,8 @@ void platformBoard(const int32_t* cells, int left, int top, int pitch);
 int platformClickSlides(int x, int y, int32_t* direction);
 // Whether the font file can be used at all, before SDL_ttf is asked to open it.
 bool platformFontUsable(const char* path);
+// Shuts the font engine down, where it has anything to shut down.
+void platformFontEngineQuit();
 // The game is over: hand the machine back to whatever started the game.
 void platformHandOver();
 

@@ -4,6 +4,8 @@
 // platform_menu.cpp (the handheld and the desktop).
 #include "toolkit/platform.h"
 
+#include <SDL_ttf.h>
+
 
 void platformIgnoreMouseMotion()
 {
@@ -14,4 +16,9 @@ bool platformFontUsable(const char*)
 {
     // SDL_ttf reads the file itself and says when it cannot.
     return true;
+}
+
+void platformFontEngineQuit()
+{
+    TTF_Quit();
 }

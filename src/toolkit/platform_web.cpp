@@ -86,6 +86,11 @@ bool platformFontUsable(const char* path)
     return registerFont(path) != 0;
 }
 
+void platformFontEngineQuit()
+{
+    // The browser draws the text; this SDL's font engine has nothing to shut down, and says so on the console.
+}
+
 void platformHandOver()
 {
     fflush(stdout);

@@ -42,6 +42,6 @@ void Toolkit::stop()
 {
     SDL_JoystickClose(joystick);
     SDL_FreeSurface(screen);
-    TTF_Quit();
+    platformFontEngineQuit();
     platformHandOver();
 }

@@ -15,7 +15,7 @@ after(async () => {
 });
 
 test('a shuffled board solved with the arrow keys flashes four times and drops to zero', {timeout: 120000}, async () => {
-  const {page, lines, errors, server, close} = await web.openPage(browser);
+  const {page, lines, errors, warnings, server, close} = await web.openPage(browser);
   try {
     // The page's clock is the test's: the flash's waits pass only when the test says so.
     await page.clock.install();
@@ -70,7 +70,9 @@ test('a shuffled board solved with the arrow keys flashes four times and drops t
 
     await page.keyboard.press('Escape');
     await page.getByText('The game has ended.').waitFor({state: 'visible', timeout: 10000});
-    assert.deepEqual(web.gameLines(lines), [web.START_LINE]);
+    // A quiet console: the game's own line, and nothing else, nor any warning, from the load to the end.
+    assert.deepEqual(lines, [web.START_LINE]);
+    assert.deepEqual(warnings, []);
     assert.deepEqual(errors, []);
   } finally {
     await close();

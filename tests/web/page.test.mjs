@@ -367,14 +367,15 @@ async function offlineReady(page) {
   });
 }
 
-test('a page loaded once plays again without the network', LIMIT, async () => {
-  await withPage({}, async ({page, server, context}) => {
+test('a page loaded once plays again without the network, with nothing to warn of', LIMIT, async () => {
+  await withPage({}, async ({page, server, context, warnings}) => {
     await page.goto(server.url);
     await web.expectFrame(page, frames.title(), 'the title');
     await offlineReady(page);
     await context.setOffline(true);
     await page.reload();
     await enterGame(page);
+    assert.deepEqual(warnings, []);
   });
 });
 

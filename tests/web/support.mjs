@@ -36,7 +36,7 @@ export function copyOfPage() {
 }
 
 // Opens the page served from folder in a context of its own; lines collects
-// what the page printed to its console.
+// what the page printed to its console, warnings what of it was a warning or an error.
 export async function openPage(browser, {folder = PAGE, context: contextOptions = {}, init = []} = {}) {
   const server = await startServer(folder);
   const context = await browser.newContext({viewport: {width: 1280, height: 720}, ...contextOptions});
@@ -44,13 +44,18 @@ export async function openPage(browser, {folder = PAGE, context: contextOptions 
   const page = await context.newPage();
   const lines = [];
   const errors = [];
-  page.on('console', (message) => lines.push(message.text()));
+  // What the page said as a warning or an error: a quiet page says nothing so.
+  const warnings = [];
+  page.on('console', (message) => {
+    lines.push(message.text());
+    if (['warning', 'error'].includes(message.type())) warnings.push(`${message.type()}: ${message.text()}`);
+  });
   page.on('pageerror', (error) => errors.push(error.message));
   const close = async () => {
     await context.close();
     await server.close();
   };
-  return {page, context, server, lines, errors, close};
+  return {page, context, server, lines, errors, warnings, close};
 }
 
 // Runs body with a page opened as openPage opens it; the page is closed whatever happens.

@@ -77,6 +77,17 @@ function tesselDrawBmp(bytes, bmp) {
   return canvas;
 }
 
+// This SDL keeps every picture, the display among them, in a canvas of its own
+// and reads it back as it draws: each 2D canvas is made for reading back, as
+// the browser asks, before SDL first asks for it.
+(function() {
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function(type, attributes) {
+    if (type === '2d') attributes = Object.assign({willReadFrequently: true}, attributes);
+    return getContext.call(this, type, attributes);
+  };
+})();
+
 Module.preloadPlugins = Module.preloadPlugins || [];
 Module.preloadPlugins.push({
   canHandle: function(name) { return /\.bmp$/i.test(name); },
