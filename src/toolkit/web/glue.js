@@ -88,6 +88,17 @@ function tesselDrawBmp(bytes, bmp) {
   };
 })();
 
+// This SDL would turn the page's unload into a quit request, which the page's
+// game never takes; a listener for unload only keeps the page out of the
+// browser's back-forward cache, and browsers are retiring the event.
+(function() {
+  var addEventListener = window.addEventListener;
+  window.addEventListener = function(type) {
+    if (type === 'unload') return;
+    return addEventListener.apply(this, arguments);
+  };
+})();
+
 Module.preloadPlugins = Module.preloadPlugins || [];
 Module.preloadPlugins.push({
   canHandle: function(name) { return /\.bmp$/i.test(name); },
