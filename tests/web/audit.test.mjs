@@ -1,8 +1,14 @@
 // Outside auditors' view of the page: axe-core's accessibility rules, on a
-// phone and on a desktop, at the title and in a game. Not a violation at all.
+// phone and on a desktop, at the title and in a game, with not a violation at
+// all; and Lighthouse's accessibility, best practices and search engines'
+// categories with its phone profile, each in full. (Its performance score is
+// measured by scripts/bench --web, never here.)
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import AxeBuilder from '@axe-core/playwright';
+import * as chromeLauncher from 'chrome-launcher';
+import lighthouse from 'lighthouse';
+import { startServer } from '../../tools/web_server.mjs';
 import * as web from './support.mjs';
 
 const frames = new web.Frames();
@@ -34,3 +40,30 @@ for (const [name, context] of [['a phone', PHONE], ['a desktop', {}]]) {
     });
   });
 }
+
+// Every audit of a category that fell short, with its score.
+function shortfalls(lhr, category) {
+  return lhr.categories[category].auditRefs
+    .map((ref) => lhr.audits[ref.id])
+    .filter((audit) => audit.score !== null && audit.score < 1 && audit.scoreDisplayMode !== 'informative' &&
+            audit.scoreDisplayMode !== 'notApplicable' && audit.scoreDisplayMode !== 'manual')
+    .map((audit) => `${audit.id}: ${audit.score} ${audit.title}`);
+}
+
+test('Lighthouse scores the page in full for accessibility, best practices and search engines', {timeout: 180000}, async () => {
+  const server = await startServer(web.PAGE);
+  const chrome = await chromeLauncher.launch({
+    chromePath: '/usr/bin/chromium',
+    chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const {lhr} = await lighthouse(server.url, {port: chrome.port, logLevel: 'error',
+      onlyCategories: ['accessibility', 'best-practices', 'seo']});
+    for (const category of ['accessibility', 'best-practices', 'seo'])
+      assert.deepEqual([lhr.categories[category].score, shortfalls(lhr, category)], [1, []], category);
+  } finally {
+    await chrome.kill();
+    await server.close();
+  }
+});
