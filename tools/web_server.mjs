@@ -2,6 +2,7 @@
 //   node tools/web_server.mjs FOLDER [PORT]    (a free port when none is given)
 // The browser tests use it too, through startServer().
 import { createServer } from 'node:http';
+import { gzipSync } from 'node:zlib';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -17,9 +18,13 @@ const TYPES = {
   '.json': 'application/json',
 };
 
+// Compressed where the browser takes it and a static host would: everything but the pictures.
+const COMPRESSED = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.webmanifest', '.json']);
+
 // The folder may be changed while serving: a test swaps one version of the page for another.
-// Files are served to be checked again at each use, or kept for a while as many static hosts let them be.
-export async function startServer(folder, port = 0) {
+// Files are served to be checked again at each use, or kept for a while as many static hosts let them be;
+// with gzip, compressed as most static hosts serve them.
+export async function startServer(folder, port = 0, {gzip = false} = {}) {
   let root = resolve(folder);
   let caching = 'no-cache';
   const server = createServer(async (request, response) => {
@@ -37,11 +42,14 @@ export async function startServer(folder, port = 0) {
     }
     try {
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
-      const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Cache-Control': caching,
-      });
+      let body = await readFile(file);
+      const headers = {'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': caching};
+      if (gzip && COMPRESSED.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = gzipSync(body);
+        headers['Content-Encoding'] = 'gzip';
+        headers['Vary'] = 'Accept-Encoding';
+      }
+      response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
       response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');

@@ -6,8 +6,6 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import AxeBuilder from '@axe-core/playwright';
-import * as chromeLauncher from 'chrome-launcher';
-import lighthouse from 'lighthouse';
 import { startServer } from '../../tools/web_server.mjs';
 import * as web from './support.mjs';
 
@@ -52,18 +50,12 @@ function shortfalls(lhr, category) {
 
 test('Lighthouse scores the page in full for accessibility, best practices and search engines', {timeout: 180000}, async () => {
   const server = await startServer(web.PAGE);
-  const chrome = await chromeLauncher.launch({
-    chromePath: '/usr/bin/chromium',
-    chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-                  '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
   try {
-    const {lhr} = await lighthouse(server.url, {port: chrome.port, logLevel: 'error',
-      onlyCategories: ['accessibility', 'best-practices', 'seo']});
-    for (const category of ['accessibility', 'best-practices', 'seo'])
+    const categories = ['accessibility', 'best-practices', 'seo'];
+    const lhr = await web.lighthouseReport(server.url, categories);
+    for (const category of categories)
       assert.deepEqual([lhr.categories[category].score, shortfalls(lhr, category)], [1, []], category);
   } finally {
-    await chrome.kill();
     await server.close();
   }
 });

@@ -6,6 +6,8 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import * as chromeLauncher from 'chrome-launcher';
+import lighthouse from 'lighthouse';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web_server.mjs';
 
@@ -26,6 +28,21 @@ export function launch() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
+}
+
+// Lighthouse's report (lhr) on the page at url, for some of its categories, with
+// its phone profile, on a chromium of its own started as launch() starts one.
+export async function lighthouseReport(url, categories) {
+  const chrome = await chromeLauncher.launch({
+    chromePath: '/usr/bin/chromium',
+    chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    return (await lighthouse(url, {port: chrome.port, logLevel: 'error', onlyCategories: categories})).lhr;
+  } finally {
+    await chrome.kill();
+  }
 }
 
 // A private copy of the page that a test may damage or change.

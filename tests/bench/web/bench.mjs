@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch } from '../../web/support.mjs';
+import { launch, lighthouseReport } from '../../web/support.mjs';
 import { startServer } from '../../../tools/web_server.mjs';
 
 const [build, runsArg, idleArg] = process.argv.slice(2);
@@ -24,6 +24,22 @@ const PAGES = {
   blank: new URL('.', import.meta.url).pathname,
 };
 const ENTRY = {tessel: '', minimal: '', blank: 'blank.html'};
+
+async function lighthouseRuns(times) {
+  const server = await startServer(PAGES.tessel, 0, {gzip: true});
+  try {
+    const audits = [];
+    for (let run = 0; run < times; run++) {
+      const lhr = await lighthouseReport(server.url, ['performance']);
+      audits.push({score: lhr.categories.performance.score, fcp: lhr.audits['first-contentful-paint'].numericValue,
+                   lcp: lhr.audits['largest-contentful-paint'].numericValue,
+                   tbt: lhr.audits['total-blocking-time'].numericValue});
+    }
+    return audits;
+  } finally {
+    await server.close();
+  }
+}
 
 const median = (values) => {
   const sorted = values.slice().sort((a, b) => a - b);
@@ -188,6 +204,17 @@ try {
     out.push(`| ${name} | ${(i.cpu * 100).toFixed(2)} % of a core | ${(i.cpu / idles.blank.cpu).toFixed(2)}× | ` +
              `${(i.rss / 1048576).toFixed(1)} MiB | ${(i.heap / 1048576).toFixed(1)} MiB |`);
   }
+
+  // Lighthouse's performance category with its phone profile (a slow phone on a slow
+  // network, simulated), on the page served with gzip as a static host serves it.
+  const audits = await lighthouseRuns(Math.min(RUNS, 5));
+  out.push('', `### Lighthouse 12, performance, phone profile, served with gzip (${audits.length} runs)`, '',
+           '| run | score | first contentful paint | largest contentful paint | total blocking time |',
+           '|---|---|---|---|---|');
+  audits.forEach((a, k) => out.push(`| ${k + 1} | ${a.score.toFixed(2)} | ${(a.fcp / 1000).toFixed(1)} s | ` +
+                                    `${(a.lcp / 1000).toFixed(1)} s | ${a.tbt.toFixed(0)} ms |`));
+  out.push('', `median score ${median(audits.map((a) => a.score)).toFixed(2)}; ` +
+           `median total blocking time ${median(audits.map((a) => a.tbt)).toFixed(0)} ms`);
 
   const counts = new Map();
   for (const f of latency) counts.set(f, (counts.get(f) || 0) + 1);
