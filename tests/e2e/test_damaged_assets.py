@@ -94,4 +94,4 @@ for case in CASES:
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(verbosity=2)
