@@ -272,7 +272,7 @@ test('two thumbs press two controls at once, and each lets go when its finger li
   });
 });
 
-test('a press with a finger buzzes briefly, a mouse never; no long press selects or opens a menu', LIMIT, async () => {
+test('a press with a finger buzzes briefly, a mouse never; no long press selects or opens a menu; the page may be zoomed, the game and its controls never', LIMIT, async () => {
   await withPhone(PORTRAIT, async (page, fingers) => {
     await page.locator('.pad [data-key="ArrowDown"]').tap();
     const buzzes = await page.evaluate(() => window.buzzes);
@@ -285,12 +285,14 @@ test('a press with a finger buzzes briefly, a mouse never; no long press selects
       const s = getComputedStyle(document.body);
       const menu = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
       document.querySelector('.pad [data-key="a"]').dispatchEvent(menu);
-      return [s.userSelect, s.touchAction, menu.defaultPrevented,
-              document.querySelector('meta[name=viewport]').content];
+      const touchAction = (selector) => getComputedStyle(document.querySelector(selector)).touchAction;
+      return [s.userSelect, menu.defaultPrevented, s.touchAction, touchAction('#canvas'),
+              touchAction('.pad [data-key="ArrowUp"]'), document.querySelector('meta[name=viewport]').content];
     });
-    assert.deepEqual(style.slice(0, 3), ['none', 'none', true]);
-    assert.match(style[3], /user-scalable=no/);
-    assert.match(style[3], /viewport-fit=cover/);
+    // A pinch may zoom the page; no double tap zooms it, and no touch on the game or a control zooms or scrolls.
+    assert.deepEqual(style.slice(0, 5), ['none', true, 'manipulation', 'none', 'none']);
+    assert.doesNotMatch(style[5], /user-scalable=no|maximum-scale/);
+    assert.match(style[5], /viewport-fit=cover/);
     void fingers;
   });
 });
