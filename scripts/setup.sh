@@ -54,6 +54,15 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Runs a build folder's tests through CTest (extra arguments go to ctest), and
+# says why any test that the run skipped was skipped.
+run_tests() {
+    local folder=$1
+    shift
+    (cd "$folder" && ctest --output-on-failure -j "$(nproc)" "$@")
+    /usr/bin/python3 "$ROOT/tools/skips.py" "$folder"
+}
+
 # Extra arguments go to CMake's configure step.
 build_tessel() {
     cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

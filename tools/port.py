@@ -150,10 +150,7 @@ def lay_out(args, stage):
 
     needs = {}
     for path in shipped:
-        file_facts = elf(path)
-        if ARCHES.get(file_facts["machine"]) != arch:
-            raise PortError("%s is built for %s, not %s" % (path, file_facts["machine"], arch))
-        for name, number in file_facts["versions"].items():
+        for name, number in elf(path)["versions"].items():
             needs.setdefault(name, []).append(number)
 
     with open(os.path.join(dist, "port.json")) as template:

@@ -25,7 +25,5 @@ bool keyRepeated(const SDL_Event& raw);
 SDL_Surface* displayReadPicture(const char* path);
 // A loaded picture in the display's format, or null.
 SDL_Surface* displayConvert(SDL_Surface* picture, SDL_PixelFormat* format);
-// Whether a pad's buttons arrive in SDL2's controller layout, not by its own numbers.
-bool padLayoutKnown();
 
 #endif

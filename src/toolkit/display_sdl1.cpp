@@ -55,11 +55,3 @@ SDL_Surface* displayConvert(SDL_Surface* picture, SDL_PixelFormat* format)
 {
     return SDL_ConvertSurface(picture, format, SDL_HWSURFACE);
 }
-
-// Only sdl12-compat, which reports 1.2.50 and later, hands a pad over by its
-// layout. The classic SDL 1.2 gives the pad's own numbers, which mean
-// something else on every pad.
-bool padLayoutKnown()
-{
-    return SDL_Linked_Version()->patch >= 50;
-}

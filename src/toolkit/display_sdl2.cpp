@@ -33,29 +33,6 @@ void closeDisplay()
     shown = NULL;
 }
 
-// The largest whole multiple of 320x240 that the screen holds (at least 1), centred.
-bool fitToScreen()
-{
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
-        return false;
-    int fits = width / 320 < height / 240 ? width / 320 : height / 240;
-    if (fits < 1)
-        fits = 1;
-    if (fits == scale && frame)
-        return true;
-    if (frame)
-        SDL_DestroyTexture(frame);
-    scale = fits;
-    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 320 * scale, 240 * scale);
-    placed.w = 320 * scale;
-    placed.h = 240 * scale;
-    placed.x = (width - placed.w) / 2;
-    placed.y = (height - placed.h) / 2;
-    return frame != NULL;
-}
-
 // Each pixel of the picture last flipped becomes a scale-by-scale square of the texture.
 void scaleShown()
 {
@@ -74,6 +51,33 @@ void scaleShown()
             memcpy(first + copy * pitch, first, 320 * scale * sizeof(Uint16));
     }
     SDL_UnlockTexture(frame);
+}
+
+// The largest whole multiple of 320x240 that the screen holds (at least 1),
+// centred; a texture of a new size gets the last picture scaled anew.
+bool fitToScreen()
+{
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
+        return false;
+    int fits = width / 320 < height / 240 ? width / 320 : height / 240;
+    if (fits < 1)
+        fits = 1;
+    placed.w = 320 * fits;
+    placed.h = 240 * fits;
+    placed.x = (width - placed.w) / 2;
+    placed.y = (height - placed.h) / 2;
+    if (fits == scale && frame)
+        return true;
+    if (frame)
+        SDL_DestroyTexture(frame);
+    scale = fits;
+    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 320 * scale, 240 * scale);
+    if (!frame)
+        return false;
+    scaleShown();
+    return true;
 }
 
 void present()
@@ -117,6 +121,7 @@ SDL_Surface* displayOpen()
                               SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (window)
         renderer = SDL_CreateRenderer(window, -1, 0);
+    // Both start black: SDL clears a new surface.
     shown = renderer ? SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565) : NULL;
     SDL_Surface* screen = shown ? SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 16, SDL_PIXELFORMAT_RGB565) : NULL;
     if (!screen || !fitToScreen()) {
@@ -130,9 +135,6 @@ SDL_Surface* displayOpen()
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    SDL_FillRect(shown, NULL, 0);
-    SDL_FillRect(screen, NULL, 0);
-    scaleShown();
     return screen;
 }
 
@@ -170,10 +172,8 @@ void displayNotice(const SDL_Event& raw)
     case SDL_WINDOWEVENT:
         // A window shown, uncovered or resized may have lost what was shown, or
         // now holds another multiple of it.
-        if (frame && fitToScreen()) {
-            scaleShown();
+        if (frame && fitToScreen())
             present();
-        }
         break;
     default:
         break;
@@ -216,9 +216,4 @@ SDL_Surface* displayReadPicture(const char* path)
 SDL_Surface* displayConvert(SDL_Surface* picture, SDL_PixelFormat* format)
 {
     return SDL_ConvertSurface(picture, format, 0);
-}
-
-bool padLayoutKnown()
-{
-    return true;
 }

@@ -28,14 +28,6 @@ static int32_t buttonForKey(int key)
     }
 }
 
-// The next of the stick's pushes that a click on a piece stands for.
-static void takeSlide(ModuleEvent* event)
-{
-    --slidesLeft;
-    event->type = EVENT_BUTTON;
-    event->button = slideDirection;
-}
-
 // A press of a handheld control, where the input stands for one.
 static void pressed(ModuleEvent* event, int32_t button)
 {
@@ -43,6 +35,13 @@ static void pressed(ModuleEvent* event, int32_t button)
         return;
     event->type = EVENT_BUTTON;
     event->button = button;
+}
+
+// The next of the stick's pushes that a click on a piece stands for.
+static void takeSlide(ModuleEvent* event)
+{
+    --slidesLeft;
+    pressed(event, slideDirection);
 }
 
 // What every event is looked at for, even one that is thrown away.
@@ -55,7 +54,6 @@ static void notice(const SDL_Event& raw)
 
 void Toolkit::flushEvents()
 {
-
     slidesLeft = 0;
     SDL_Event scratch;
     while (SDL_PollEvent(&scratch))
@@ -67,18 +65,20 @@ int Toolkit::pollEvent(ModuleEvent* event)
     if (!event)
         return 0;
     event->type = EVENT_NONE;
-    if (slidesLeft > 0 && !quitting) {
+    if (quitting) {
+        event->type = EVENT_QUIT;
+        return 1;
+    }
+    if (slidesLeft > 0) {
         takeSlide(event);
         return 1;
     }
     SDL_Event raw;
-    if (!quitting) {
-        if (!SDL_PollEvent(&raw)) {
-            platformIdle();
-            return 1;
-        }
-        notice(raw);
+    if (!SDL_PollEvent(&raw)) {
+        platformIdle();
+        return 1;
     }
+    notice(raw);
     if (quitting) {
         event->type = EVENT_QUIT;
         return 1;

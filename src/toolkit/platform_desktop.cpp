@@ -4,7 +4,6 @@
 
 #include <SDL_image.h>
 
-#include "toolkit/display.h"
 #include "toolkit/platform_window.h"
 #include "toolkit/stick.h"
 #include "toolkit/toolkit.h"
@@ -41,8 +40,14 @@ int32_t controllerButton(Uint8 button)
     return button < CONTROLLER_BUTTONS ? handheld[button] : -1;
 }
 
-// sdl12-compat hands a pad over by its layout; the classic SDL 1.2's pad is
-// left alone rather than misread.
+// Only sdl12-compat, which reports 1.2.50 and later, hands a pad over by its
+// layout. The classic SDL 1.2 gives the pad's own numbers, which mean
+// something else on every pad: its pad is left alone rather than misread.
+static bool padLayoutKnown()
+{
+    return SDL_Linked_Version()->patch >= 50;
+}
+
 int32_t platformJoystickButton(Uint8 index)
 {
     return padLayoutKnown() ? controllerButton(index) : -1;
