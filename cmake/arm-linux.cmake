@@ -30,9 +30,12 @@ if(TESSEL_SYSROOT)
   set(ENV{PKG_CONFIG_SYSROOT_DIR} "${TESSEL_SYSROOT}")
   set(ENV{PKG_CONFIG_LIBDIR} "${TESSEL_SYSROOT}/usr/lib/${tessel_triple}/pkgconfig:${TESSEL_SYSROOT}/usr/lib/pkgconfig:${TESSEL_SYSROOT}/usr/share/pkgconfig")
   # The target's own C library and start files, before those that came with the
-  # cross compiler, which may be of a newer release than the target's.
+  # cross compiler, which may be of a newer release than the target's: for
+  # programs and shared libraries alike.
   foreach(folder usr/lib/${tessel_triple} lib/${tessel_triple})
-    string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -B${TESSEL_SYSROOT}/${folder} -L${TESSEL_SYSROOT}/${folder}")
+    foreach(kind EXE SHARED MODULE)
+      string(APPEND CMAKE_${kind}_LINKER_FLAGS_INIT " -B${TESSEL_SYSROOT}/${folder} -L${TESSEL_SYSROOT}/${folder}")
+    endforeach()
   endforeach()
   find_program(TESSEL_QEMU qemu-${CMAKE_SYSTEM_PROCESSOR}-static qemu-${CMAKE_SYSTEM_PROCESSOR})
   if(TESSEL_QEMU)

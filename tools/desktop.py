@@ -80,12 +80,29 @@ class VirtualDisplay:
 
 
 class Game:
-    """One run of the real binary on a virtual display."""
+    """One run of the real binary on a virtual display.
 
-    def __init__(self, display, binary, workdir, args=(), wrapper=(), extra_env=None):
+    With a probe (the tests' input_probe library, built for the game's machine), a
+    key or a click is sent only once the game has read all its input since its last
+    paint: a new screen shows itself before it throws away what is pending, so a
+    key sent as soon as its picture shows could be thrown away with the rest.
+    preload=False leaves loading the probe into the game to the command that runs it."""
+
+    def __init__(self, display, binary, workdir, args=(), wrapper=(), extra_env=None,
+                 probe=os.environ.get("TESSEL_PROBE"), preload=True):
         self.display = display
         # X11 and nothing else: SDL would otherwise fall back to drawing text art on the terminal.
         env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        self.probe = probe
+        self.probe_log = None
+        if probe:
+            self.probe_folder = tempfile.TemporaryDirectory(prefix="tessel-probe-")
+            self.probe_log = os.path.join(self.probe_folder.name, "log")
+            env["TESSEL_PROBE_LOG"] = self.probe_log
+            if preload:
+                env["LD_PRELOAD"] = probe
+            # The probe comes before the sanitizers' runtime, which would refuse to start.
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         # A value of None takes the variable away.
         for name, value in (extra_env or {}).items():
             if value is None:
@@ -106,6 +123,8 @@ class Game:
         kill(self.process)
         self.out.close()
         self.err.close()
+        if self.probe_log:
+            self.probe_folder.cleanup()
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool"] + list(args), env=self.env, check=True, capture_output=True,
@@ -139,10 +158,29 @@ class Game:
             time.sleep(0.05)
         raise RuntimeError("no game window appeared")
 
+    def settle(self, timeout=60):
+        """Waits until the game has read all its input since its last paint (see the class)."""
+        if not self.probe_log:
+            return
+        deadline = time.time() + timeout
+        while time.time() < deadline and self.process.poll() is None:
+            try:
+                with open(self.probe_log, "rb") as log:
+                    log.seek(-1, os.SEEK_END)
+                    if log.read(1) == b"d":
+                        return
+            except OSError:
+                pass  # nothing painted yet
+            time.sleep(0.01)
+        if self.process.poll() is None:
+            raise RuntimeError("the game never read its input after its last paint")
+
     def keys(self, *names, delay_ms=30):
+        self.settle()
         self.xdotool("key", "--delay", str(delay_ms), *names)
 
     def click(self, x, y, button=1):
+        self.settle()
         if self.window == "root":
             self.xdotool("mousemove", str(x), str(y))
         else:

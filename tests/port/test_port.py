@@ -35,6 +35,7 @@ ZIP = os.path.join(OUT, "tessel.zip")
 SYSROOT = os.environ["TESSEL_SYSROOT"]
 DEVICE_ROOT = os.environ["TESSEL_DEVICE_ROOT"]
 QEMU = os.environ["TESSEL_QEMU"]
+PROBE = os.environ["TESSEL_PROBE"]
 FRAMES = Frames()
 # PortMaster's genres, as its ports repository's tools know them.
 GENRES = {"action", "adventure", "arcade", "casino/card", "fps", "platformer", "puzzle", "racing", "rhythm", "rpg",
@@ -296,8 +297,10 @@ class LaunchScript(unittest.TestCase):
                    'printf "game %%s\\nLD_LIBRARY_PATH=%%s\\nSDL_GAMECONTROLLERCONFIG=%%s\\ncwd=%%s\\n" "$*" '
                    '"$LD_LIBRARY_PATH" "$SDL_GAMECONTROLLERCONFIG" "$(pwd)" >> %s\n'
                    'echo $$ > %s\n'
-                   'exec %s -L %s %s "$@"\n' % (shlex.quote(self.record), shlex.quote(self.pid_file), shlex.quote(QEMU),
-                                              shlex.quote(DEVICE_ROOT), shlex.quote(real)))
+                   # The tests' probe goes into the game alone, not into the host's shells.
+                   'exec env LD_PRELOAD=%s %s -L %s %s "$@"\n' % (
+                       shlex.quote(self.record), shlex.quote(self.pid_file), shlex.quote(PROBE), shlex.quote(QEMU),
+                       shlex.quote(DEVICE_ROOT), shlex.quote(real)))
         self.write(os.path.join(control, "gptokeyb"), '#!/bin/sh\necho "gptokeyb $*" >> %s\n' % shlex.quote(self.record))
         self.write(os.path.join(control, "control.txt"), "\n".join([
             'record() { echo "$*" >> %s; }' % shlex.quote(self.record),
@@ -319,7 +322,7 @@ class LaunchScript(unittest.TestCase):
         """The launch script, run from the ports folder as the firmware's frontend runs it."""
         env = {"HOME": self.top, "XDG_DATA_HOME": self.top, "SDL_VIDEODRIVER": "x11", "LD_LIBRARY_PATH": None}
         return Game(display, "/bin/bash", self.top, args=[os.path.join(os.path.dirname(self.gamedir), "Tessel.sh")],
-                    extra_env=env)
+                    extra_env=env, preload=False)
 
     def test_the_script_sets_up_the_game_as_portmaster_does_and_finishes_after_it(self):
         with VirtualDisplay(window_manager=True) as display:

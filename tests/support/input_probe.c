@@ -1,0 +1,72 @@
+/* Preloaded into the real game by the end-to-end tests: tells them when a key
+ * sent now will be read. A screen paints itself first and only then throws away
+ * whatever input is pending, so a key that arrives between the two is lost by
+ * design, however soon after the picture the test saw it.
+ *
+ * The probe appends "p" to the file named by TESSEL_PROBE_LOG as a paint begins,
+ * and "d" when, after a paint, the game first polls and finds nothing waiting:
+ * a log that ends in "d" says that every paint so far has been followed by an
+ * empty queue, so whatever the screen on show throws away is behind it. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+static char lastNoted = 'd'; /* nothing to say before the first paint */
+static int logFile = -1;
+
+static void note(char what)
+{
+    if (what == lastNoted)
+        return;
+    lastNoted = what;
+    if (logFile < 0) {
+        const char* path = getenv("TESSEL_PROBE_LOG");
+        if (!path)
+            return;
+        logFile = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (logFile < 0)
+            return;
+    }
+    if (write(logFile, &what, 1) != 1) {
+        /* a test that reads no "d" fails by itself */
+    }
+}
+
+static void* below(const char* name)
+{
+    return dlsym(RTLD_NEXT, name);
+}
+
+/* SDL 1.2's and SDL2's alike: the event is only passed on. */
+int SDL_PollEvent(void* event)
+{
+    static int (*poll)(void*);
+    if (!poll)
+        *(void**)&poll = below("SDL_PollEvent");
+    int pending = poll(event);
+    if (!pending && event)
+        note('d');
+    return pending;
+}
+
+/* The game on SDL 1.2 shows a frame with SDL_Flip. */
+int SDL_Flip(void* screen)
+{
+    static int (*flip)(void*);
+    if (!flip)
+        *(void**)&flip = below("SDL_Flip");
+    note('p');
+    return flip(screen);
+}
+
+/* The game on SDL2 has SDL_Flip of its own, which presents a renderer. */
+void SDL_RenderPresent(void* renderer)
+{
+    static void (*present)(void*);
+    if (!present)
+        *(void**)&present = below("SDL_RenderPresent");
+    note('p');
+    present(renderer);
+}
