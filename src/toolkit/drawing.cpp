@@ -71,6 +71,7 @@ void Toolkit::freeFont()
 PictureLoad loadPicture(const char* path, SDL_Surface** picture)
 {
     *picture = NULL;
+    platformBeforePicture();
     SDL_Surface* loaded = displayReadPicture(path);
     if (!loaded)
         return PICTURE_NO_FILE;

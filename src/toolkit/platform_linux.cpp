@@ -6,6 +6,10 @@
 
 #include <SDL_ttf.h>
 
+void platformBeforePicture()
+{
+    // The game owns its thread: nothing else waits for a turn.
+}
 
 void platformIgnoreMouseMotion()
 {

@@ -28,51 +28,26 @@ function tesselBmpLayout(bytes) {
   return bmp.offset + bmp.stride * bmp.height <= bytes.length ? bmp : null;
 }
 
-// A channel's bits spread over 0 to 255 as SDL does, by repeating them: a
-// table from each value the channel can take to its byte, and where it sits.
-function tesselChannel(mask) {
-  var shift = 0;
-  while (mask && !((mask >>> shift) & 1)) shift++;
-  var bits = 0;
-  while ((mask >>> (shift + bits)) & 1) bits++;
-  var table = new Uint8Array(1 << bits);
-  for (var v = 0; bits && v < table.length; v++) {
-    var spread = 0;
-    for (var filled = 0; filled < 8; filled += bits) spread = spread * (1 << bits) + v;
-    table[v] = Math.floor(spread / Math.pow(2, Math.ceil(8 / bits) * bits - 8)) & 255;
-  }
-  return {mask: mask, shift: shift, table: table};
-}
-
-// Every 16-bit pixel value as the RGBA word the canvas keeps, made once for each set of masks.
-var tesselColours = {};
-function tesselColourTable(masks) {
-  var key = masks.join(',');
-  if (tesselColours[key]) return tesselColours[key];
-  var r = tesselChannel(masks[0] & 0xffff);
-  var g = tesselChannel(masks[1] & 0xffff);
-  var b = tesselChannel(masks[2] & 0xffff);
-  var table = new Uint32Array(65536);
-  for (var value = 0; value < 65536; value++)
-    table[value] = (r.table[(value & r.mask) >>> r.shift] | g.table[(value & g.mask) >>> g.shift] << 8 |
-                    b.table[(value & b.mask) >>> b.shift] << 16 | 0xff000000) >>> 0;
-  return (tesselColours[key] = table);
-}
-
+// The picture's pixels go through the game's own code (webSpreadPixels), which a
+// slow phone runs far faster than a loop of script the first time round.
 function tesselDrawBmp(bytes, bmp) {
-  var colours = tesselColourTable(bmp.masks);
   var canvas = document.createElement('canvas');
   canvas.width = bmp.width;
   canvas.height = bmp.height;
   var context = canvas.getContext('2d');
   var image = context.createImageData(bmp.width, bmp.height);
-  // The RGBA bytes of a pixel read as one little-endian word, as emscripten's own code takes them.
-  var out = new Uint32Array(image.data.buffer);
-  for (var y = 0; y < bmp.height; y++) {
-    var at = bmp.offset + bmp.stride * (bmp.topDown ? y : bmp.height - 1 - y);
-    for (var x = 0, i = y * bmp.width; x < bmp.width; x++, at += 2, i++)
-      out[i] = colours[bytes[at] | bytes[at + 1] << 8];
+  var length = bmp.stride * bmp.height;
+  var rows = _malloc(length);
+  var out = _malloc(image.data.length);
+  if (rows && out) {
+    HEAPU8.set(bytes.subarray(bmp.offset, bmp.offset + length), rows);
+    _webSpreadPixels(rows, bmp.stride, bmp.width, bmp.height, bmp.topDown ? 1 : 0,
+                     bmp.masks[0], bmp.masks[1], bmp.masks[2], out);
+    image.data.set(HEAPU8.subarray(out, out + image.data.length));
   }
+  _free(rows);
+  _free(out);
+  if (!rows || !out) return null;
   context.putImageData(image, 0, 0);
   return canvas;
 }
@@ -131,15 +106,34 @@ Module.preloadPlugins.push({
   }
 });
 
+// Runs fn in a task of its own, as soon as the page has nothing else to do: a
+// message the page sends itself, which no timer's least delay holds back.
+var tesselNextTask = (function() {
+  var channel = new MessageChannel();
+  var waiting = [];
+  channel.port1.onmessage = function() { waiting.shift()(); };
+  return function(fn) {
+    waiting.push(fn);
+    channel.port2.postMessage(null);
+  };
+})();
+
 // The data file, which the page fetches beside the game (Module.tesselData: its
 // bytes and where each file lies in them, or null when it could not be had):
 // each file goes into the game's file system, its picture through the decoders
-// above, before the game starts. Without it the game starts with no assets.
+// above, before the game starts, one file a task, so that the page stays free to
+// answer in between. Without it the game starts with no assets.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function() {
   addRunDependency('tessel data');
   Promise.resolve(Module.tesselData).then(function(data) {
-    (data ? data.files : []).forEach(function(file) {
+    var files = data ? data.files : [];
+    (function unpack(next) {
+      if (next === files.length) {
+        removeRunDependency('tessel data');
+        return;
+      }
+      var file = files[next];
       var slash = file.filename.lastIndexOf('/');
       var folder = file.filename.slice(0, slash) || '/';
       FS.createPath('/', folder, true, true);
@@ -147,8 +141,8 @@ Module.preRun.push(function() {
       FS.createPreloadedFile(folder, file.filename.slice(slash + 1),
                              new Uint8Array(data.bytes, file.start, file.end - file.start), true, true,
                              undefined, undefined, false, true);
-    });
-    removeRunDependency('tessel data');
+      tesselNextTask(function() { unpack(next + 1); });
+    })(0);
   });
 });
 
@@ -189,6 +183,11 @@ Module.tessel = (function() {
   var fonts = {};
 
   return {
+    // Resolves in a task of its own, once the page has had its turn.
+    nextTask: function() {
+      return new Promise(tesselNextTask);
+    },
+
     // Resolves at the next input event. A gamepad gives no events for its
     // buttons and is read at every frame while there is one; the browser
     // announces one when it appears.
