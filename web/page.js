@@ -10,10 +10,24 @@
   var codes = {ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight',
                Escape: 'Escape', a: 'KeyA', b: 'KeyB', y: 'KeyY'};
 
+  // Reading the page's own boxes makes the browser lay the page out for the script
+  // and again once the script has moved things, a long wait on a slow phone: the
+  // safe area is read from a style, and a line's width is measured as text.
   function safeInsets() {
     var style = getComputedStyle(document.getElementById('safe'));
-    return {top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
-            bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0};
+    function inset(side) {
+      return parseFloat(style.getPropertyValue('--safe-' + side)) || 0;
+    }
+    return {top: inset('top'), right: inset('right'), bottom: inset('bottom'), left: inset('left')};
+  }
+
+  // Whether a line of text fits whole in a width, measured as the browser draws it.
+  var measure = null;
+  function fitsWhole(element, width) {
+    var style = getComputedStyle(element);
+    measure = measure || document.createElement('canvas').getContext('2d');
+    measure.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+    return measure.measureText(element.textContent).width <= width;
   }
 
   // On the root, not on the canvas: the game's SDL clears the canvas's own size.
@@ -49,10 +63,8 @@
     place('quit-x', at.quit.x);
     place('quit-y', at.quit.y);
     // The line on how to play by touch shows where it has room, and only whole.
-    var touchHint = document.getElementById('touch-hint');
     place('touch-hint-y', at.hint ? at.hint.y : 0);
-    body.classList.toggle('hint-room', !!at.hint);
-    if (at.hint) body.classList.toggle('hint-room', touchHint.scrollWidth <= touchHint.clientWidth);
+    body.classList.toggle('hint-room', !!at.hint && fitsWhole(document.getElementById('touch-hint'), at.canvas.width));
   }
   // Turning the device lays the page out again; the game goes on as it was.
   window.addEventListener('resize', fit);
@@ -63,9 +75,10 @@
     body.classList.add('touch');
     fit();
   }
-  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) useTouch();
   window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
-  fit();
+  // Laid out once as the page opens: each layout holds the page a while on a slow phone.
+  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) useTouch();
+  else fit();
 
   // A short buzz for a press made with a finger, where the browser has one; never for a mouse.
   function buzz() {

@@ -4,7 +4,7 @@
 // another or over the game, each big enough for a thumb; nothing scrolls.
 // A screenshot of each layout goes to build-web/layouts/.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import * as web from './support.mjs';
@@ -97,13 +97,13 @@ function distance(a, b) {
 }
 
 // A screen's safe area, as the browser gives it through env(safe-area-inset-*)
-// to the page's probe: the page reads the insets from the probe's padding.
+// to the page's probe: the page reads the insets from the probe's custom properties.
 const insetsScript = (insets) => `(() => {
   const real = window.getComputedStyle;
+  const insets = ${JSON.stringify(insets)};
   window.getComputedStyle = function(element, ...rest) {
     if (element && element.id === 'safe')
-      return {paddingTop: '${insets.top}px', paddingRight: '${insets.right}px', paddingBottom: '${insets.bottom}px',
-              paddingLeft: '${insets.left}px'};
+      return {getPropertyValue: (name) => (name.startsWith('--safe-') ? insets[name.slice(7)] + 'px' : '')};
     return real.call(this, element, ...rest);
   };
 })();`;
@@ -183,9 +183,18 @@ export function layoutFaults(seen, view, ratio, expected) {
   return faults;
 }
 
+// Every shift of the page's layout as it happens, from the start.
+const SHIFTS_SCRIPT = `(() => {
+  window.tesselShifts = [];
+  new PerformanceObserver((list) => {
+    for (const shift of list.getEntries())
+      window.tesselShifts.push(shift.sources.map((source) => source.node && (source.node.id || source.node.nodeName)).join());
+  }).observe({type: 'layout-shift', buffered: true});
+})();`;
+
 for (const screen of SCREENS) {
   test(`the page on a ${screen.name}`, {timeout: 90000}, async () => {
-    const init = screen.insets ? [insetsScript(screen.insets)] : [];
+    const init = [SHIFTS_SCRIPT, ...(screen.insets ? [insetsScript(screen.insets)] : [])];
     await web.withPage(browser, {context: screen.context, init}, async ({page, server}) => {
       await page.goto(server.url);
       await web.expectFrame(page, frames.title(), 'the title');
@@ -196,10 +205,30 @@ for (const screen of SCREENS) {
       const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
       assert.deepEqual(scroll, [view.width, view.height], 'the page scrolls');
       assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).imageRendering), 'pixelated');
+      assert.deepEqual(await page.evaluate(() => window.tesselShifts), [], 'nothing moved as the page loaded');
       await page.screenshot({path: join(SHOTS, `${screen.name.replace(/[ ,]+/g, '-')}.png`)});
     });
   });
 }
+
+// A frame drawn before the page's script has laid it out would show the game and its
+// controls where they do not stay, and they would jump: nothing shows until then.
+test('nothing of the page shows before its script has laid it out', {timeout: 90000}, async () => {
+  const copy = web.copyOfPage();
+  try {
+    const index = join(copy.folder, 'index.html');
+    const html = readFileSync(index, 'utf8');
+    writeFileSync(index, html.replace(/<script[\s\S]*?<\/script>/g, ''));
+    await web.withPage(browser, {folder: copy.folder, context: phone(412, 915, 2.625)}, async ({page, server}) => {
+      await page.goto(server.url);
+      const shown = await page.evaluate(() => Array.from(document.querySelectorAll('main *'))
+        .filter((element) => getComputedStyle(element).visibility !== 'hidden').map((element) => element.id || element.nodeName));
+      assert.deepEqual(shown, []);
+    });
+  } finally {
+    copy.remove();
+  }
+});
 
 // Where even the smallest controls would not fit, the page asks for the device to be turned, and shows no control cut off.
 test('a screen too short for the controls asks for the device to be turned', {timeout: 90000}, async () => {
