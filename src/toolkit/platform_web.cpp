@@ -10,8 +10,8 @@
 
 // Resolves at the next input; with a gamepad, at the next frame at the latest.
 EM_ASYNC_JS(void, waitForInput, (), { await Module.tessel.waitForInput(); })
-// Lets the page run whatever waits, and goes on in a task of its own.
-EM_ASYNC_JS(void, giveThePageItsTurn, (), { await Module.tessel.nextTask(); })
+// Once the game has held the page for a while, lets the page have its turn.
+EM_ASYNC_JS(void, giveThePageItsTurn, (), { await Module.tessel.nextSlice(); })
 EM_ASYNC_JS(int, registerFont, (const char* path), { return await Module.tessel.registerFont(UTF8ToString(path)); })
 EM_JS(void, announceGameOver, (), { Module.tessel.gameOver(); })
 EM_JS(void, announceBoard, (const int32_t* cells, int left, int top, int pitch), {

@@ -106,28 +106,42 @@ Module.preloadPlugins.push({
   }
 });
 
-// Runs fn in a task of its own, as soon as the page has nothing else to do: a
-// message the page sends itself, which no timer's least delay holds back.
-var tesselNextTask = (function() {
+// Long work in short tasks: once the task at hand has run for a slice of time,
+// the page gets its turn, and the work goes on in a task of its own, started by
+// a message the page sends itself, which no timer's least delay holds back.
+// Short work goes on at once: each turn given costs the page a little time.
+var tesselSlices = (function() {
+  var SLICE_MS = 8;
   var channel = new MessageChannel();
   var waiting = [];
-  channel.port1.onmessage = function() { waiting.shift()(); };
-  return function(fn) {
-    waiting.push(fn);
-    channel.port2.postMessage(null);
+  var began = performance.now();
+  channel.port1.onmessage = function() {
+    began = performance.now();
+    waiting.shift()();
+  };
+  return {
+    // A task begins now (the page called back after an event).
+    begin: function() { began = performance.now(); },
+    // Runs fn now, or in a task of its own if this one has run its slice.
+    next: function(fn) {
+      if (performance.now() - began < SLICE_MS) return fn();
+      waiting.push(fn);
+      channel.port2.postMessage(null);
+    }
   };
 })();
 
 // The data file, which the page fetches beside the game (Module.tesselData: its
 // bytes and where each file lies in them, or null when it could not be had):
 // each file goes into the game's file system, its picture through the decoders
-// above, before the game starts, one file a task, so that the page stays free to
-// answer in between. Without it the game starts with no assets.
+// above, before the game starts, in short tasks. Without it the game starts
+// with no assets.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function() {
   addRunDependency('tessel data');
   Promise.resolve(Module.tesselData).then(function(data) {
     var files = data ? data.files : [];
+    tesselSlices.begin();
     (function unpack(next) {
       if (next === files.length) {
         removeRunDependency('tessel data');
@@ -141,7 +155,7 @@ Module.preRun.push(function() {
       FS.createPreloadedFile(folder, file.filename.slice(slash + 1),
                              new Uint8Array(data.bytes, file.start, file.end - file.start), true, true,
                              undefined, undefined, false, true);
-      tesselNextTask(function() { unpack(next + 1); });
+      tesselSlices.next(function() { unpack(next + 1); });
     })(0);
   });
 });
@@ -183,9 +197,9 @@ Module.tessel = (function() {
   var fonts = {};
 
   return {
-    // Resolves in a task of its own, once the page has had its turn.
-    nextTask: function() {
-      return new Promise(tesselNextTask);
+    // Resolves at once, or in a task of its own once the page has had its turn.
+    nextSlice: function() {
+      return new Promise(tesselSlices.next);
     },
 
     // Resolves at the next input event. A gamepad gives no events for its
@@ -196,6 +210,7 @@ Module.tessel = (function() {
         var frame = 0;
         wake = function() {
           cancelAnimationFrame(frame);
+          tesselSlices.begin();
           resolve();
         };
         if (gamepadPresent())
