@@ -107,7 +107,8 @@ Module.preloadPlugins.push({
 });
 
 // Long work in short tasks: once the task at hand has run for a slice of time,
-// the page gets its turn, and the work goes on in a task of its own, started by
+// the page gets its turn, and the work goes on in a task of its own, ahead of
+// other tasks where the browser can do that (scheduler.yield), else started by
 // a message the page sends itself, which no timer's least delay holds back.
 // Short work goes on at once: each turn given costs the page a little time.
 var tesselSlices = (function() {
@@ -125,6 +126,13 @@ var tesselSlices = (function() {
     // Runs fn now, or in a task of its own if this one has run its slice.
     next: function(fn) {
       if (performance.now() - began < SLICE_MS) return fn();
+      if (window.scheduler && scheduler.yield) {
+        scheduler.yield().then(function() {
+          began = performance.now();
+          fn();
+        });
+        return;
+      }
       waiting.push(fn);
       channel.port2.postMessage(null);
     }
