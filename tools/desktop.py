@@ -93,7 +93,6 @@ class Game:
         self.display = display
         # X11 and nothing else: SDL would otherwise fall back to drawing text art on the terminal.
         env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        self.probe = probe
         self.probe_log = None
         if probe:
             self.probe_folder = tempfile.TemporaryDirectory(prefix="tessel-probe-")

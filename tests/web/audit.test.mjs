@@ -4,19 +4,14 @@
 // categories with its phone profile, each in full. (Its performance score is
 // measured by scripts/bench --web, never here.)
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import AxeBuilder from '@axe-core/playwright';
 import { startServer } from '../../tools/web_server.mjs';
 import * as web from './support.mjs';
 
-const frames = new web.Frames();
+const suite = web.suiteBrowser();
+const {frames} = suite;
 const LIMIT = {timeout: 90000};
-let browser;
-before(async () => { browser = await web.launch(); });
-after(async () => {
-  await browser.close();
-  frames.remove();
-});
 
 const PHONE = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true};
 
@@ -28,7 +23,7 @@ async function violations(page) {
 
 for (const [name, context] of [['a phone', PHONE], ['a desktop', {}]]) {
   test(`axe finds nothing wrong on ${name}, at the title and in a game`, LIMIT, async () => {
-    await web.withPage(browser, {context}, async ({page, server}) => {
+    await web.withPage(suite.browser, {context}, async ({page, server}) => {
       await page.goto(server.url);
       await web.expectFrame(page, frames.title(), 'the title');
       assert.deepEqual(await violations(page), [], 'at the title');

@@ -3,19 +3,14 @@
 // flash, and the end; every frame read from the canvas and compared with a
 // reference frame.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './support.mjs';
 
-const frames = new web.Frames();
-let browser;
-before(async () => { browser = await web.launch(); });
-after(async () => {
-  await browser.close();
-  frames.remove();
-});
+const suite = web.suiteBrowser();
+const {frames} = suite;
 
 test('a shuffled board solved with the arrow keys flashes four times and drops to zero', {timeout: 120000}, async () => {
-  const {page, lines, errors, warnings, server, close} = await web.openPage(browser);
+  const {page, lines, errors, warnings, server, close} = await web.openPage(suite.browser);
   try {
     // The page's clock is the test's: the flash's waits pass only when the test says so.
     await page.clock.install();

@@ -6,20 +6,13 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import * as web from './support.mjs';
 
 const SHOTS = join(process.env.TESSEL_WEB_BUILD, 'layouts');
-const frames = new web.Frames();
-let browser;
-before(async () => {
-  browser = await web.launch();
-  mkdirSync(SHOTS, {recursive: true});
-});
-after(async () => {
-  await browser.close();
-  frames.remove();
-});
+const suite = web.suiteBrowser();
+const {frames} = suite;
+before(() => mkdirSync(SHOTS, {recursive: true}));
 
 const phone = (width, height, ratio) => ({viewport: {width, height}, deviceScaleFactor: ratio, hasTouch: true, isMobile: true});
 const desk = (width, height) => ({viewport: {width, height}, deviceScaleFactor: 1});
@@ -195,7 +188,7 @@ const SHIFTS_SCRIPT = `(() => {
 for (const screen of SCREENS) {
   test(`the page on a ${screen.name}`, {timeout: 90000}, async () => {
     const init = [SHIFTS_SCRIPT, ...(screen.insets ? [insetsScript(screen.insets)] : [])];
-    await web.withPage(browser, {context: screen.context, init}, async ({page, server}) => {
+    await web.withPage(suite.browser, {context: screen.context, init}, async ({page, server}) => {
       await page.goto(server.url);
       await web.expectFrame(page, frames.title(), 'the title');
       const view = screen.context.viewport;
@@ -219,7 +212,7 @@ test('nothing of the page shows before its script has laid it out', {timeout: 90
     const index = join(copy.folder, 'index.html');
     const html = readFileSync(index, 'utf8');
     writeFileSync(index, html.replace(/<script[\s\S]*?<\/script>/g, ''));
-    await web.withPage(browser, {folder: copy.folder, context: phone(412, 915, 2.625)}, async ({page, server}) => {
+    await web.withPage(suite.browser, {folder: copy.folder, context: phone(412, 915, 2.625)}, async ({page, server}) => {
       await page.goto(server.url);
       const shown = await page.evaluate(() => Array.from(document.querySelectorAll('main *'))
         .filter((element) => getComputedStyle(element).visibility !== 'hidden').map((element) => element.id || element.nodeName));
@@ -232,7 +225,7 @@ test('nothing of the page shows before its script has laid it out', {timeout: 90
 
 // Where even the smallest controls would not fit, the page asks for the device to be turned, and shows no control cut off.
 test('a screen too short for the controls asks for the device to be turned', {timeout: 90000}, async () => {
-  await web.withPage(browser, {context: phone(568, 150, 2)}, async ({page, server}) => {
+  await web.withPage(suite.browser, {context: phone(568, 150, 2)}, async ({page, server}) => {
     await page.goto(server.url);
     await web.expectFrame(page, frames.title(), 'the title');
     assert.equal(await page.evaluate(() => document.body.dataset.layout), 'turn');

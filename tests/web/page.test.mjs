@@ -6,20 +6,15 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, cpSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './support.mjs';
 
-const frames = new web.Frames();
+const suite = web.suiteBrowser();
+const {frames} = suite;
 // A tab that hangs fails its test instead of holding the run.
 const LIMIT = {timeout: 90000};
-let browser;
-before(async () => { browser = await web.launch(); });
-after(async () => {
-  await browser.close();
-  frames.remove();
-});
 
-const withPage = (options, body) => web.withPage(browser, options, body);
+const withPage = (options, body) => web.withPage(suite.browser, options, body);
 
 
 // A black screen looks the same before the game runs and after, so a test that

@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import { chromium } from 'playwright-core';
@@ -22,22 +23,30 @@ export const START_LINE = 'tessel: Toolkit::start()';
 export const gameLines = (lines) => lines.filter((line) => /^tessel: \w+::\w+\(\)/.test(line));
 
 // As root, and without the background services that this closed network refuses.
+const CHROMIUM = '/usr/bin/chromium';
+const CHROMIUM_FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                        '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
 export function launch() {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+  return chromium.launch({executablePath: CHROMIUM, args: CHROMIUM_FLAGS});
+}
+
+// A suite's browser and reference frames: the browser opens before its first
+// test and closes after its last, with the frames' scratch folder.
+export function suiteBrowser() {
+  const suite = {browser: null, frames: new Frames()};
+  before(async () => { suite.browser = await launch(); });
+  after(async () => {
+    await suite.browser.close();
+    suite.frames.remove();
   });
+  return suite;
 }
 
 // Lighthouse's report (lhr) on the page at url, for some of its categories, with
 // its phone profile, on a chromium of its own started as launch() starts one.
 export async function lighthouseReport(url, categories) {
-  const chrome = await chromeLauncher.launch({
-    chromePath: '/usr/bin/chromium',
-    chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-                  '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const chrome = await chromeLauncher.launch({chromePath: CHROMIUM, chromeFlags: ['--headless=new', ...CHROMIUM_FLAGS]});
   try {
     return (await lighthouse(url, {port: chrome.port, logLevel: 'error', onlyCategories: categories})).lhr;
   } finally {

@@ -3,18 +3,13 @@
 // like. Touches go through the browser's own input (the DevTools protocol), as
 // a touch screen's do; every board is read from the canvas against reference frames.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './support.mjs';
 
-const frames = new web.Frames();
+const suite = web.suiteBrowser();
+const {frames} = suite;
 const LIMIT = {timeout: 90000};
 const PORTRAIT = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true};
-let browser;
-before(async () => { browser = await web.launch(); });
-after(async () => {
-  await browser.close();
-  frames.remove();
-});
 
 // Every key the page's controls send, and every buzz it asks for.
 const RECORDER = `(() => {
@@ -54,7 +49,7 @@ async function centreOf(page, selector) {
 }
 
 async function withPhone(context, body) {
-  return web.withPage(browser, {context, init: [RECORDER]}, async ({page, server}) => {
+  return web.withPage(suite.browser, {context, init: [RECORDER]}, async ({page, server}) => {
     await page.goto(server.url);
     await web.expectFrame(page, frames.title(), 'the title');
     return body(page, new Fingers(page));

@@ -116,23 +116,21 @@ var tesselSlices = (function() {
   var channel = new MessageChannel();
   var waiting = [];
   var began = performance.now();
-  channel.port1.onmessage = function() {
+  function begin() {
     began = performance.now();
-    waiting.shift()();
-  };
+  }
+  function resume(fn) {
+    begin();
+    fn();
+  }
+  channel.port1.onmessage = function() { resume(waiting.shift()); };
   return {
     // A task begins now (the page called back after an event).
-    begin: function() { began = performance.now(); },
+    begin: begin,
     // Runs fn now, or in a task of its own if this one has run its slice.
     next: function(fn) {
       if (performance.now() - began < SLICE_MS) return fn();
-      if (window.scheduler && scheduler.yield) {
-        scheduler.yield().then(function() {
-          began = performance.now();
-          fn();
-        });
-        return;
-      }
+      if (window.scheduler && scheduler.yield) return scheduler.yield().then(function() { resume(fn); });
       waiting.push(fn);
       channel.port2.postMessage(null);
     }
