@@ -6,7 +6,8 @@
 #include <SDL.h>
 #include <stdint.h>
 
-// Subsystems beyond the timer, audio, video and joystick that SDL starts with.
+// Subsystems beyond the timer, video and joystick that SDL starts with: on SDL 1.2
+// audio, though no sound is ever played; on SDL2 the game controllers, and no audio.
 Uint32 displayInitFlags();
 // The 320x240, 16-bit display that every screen draws into, or null.
 SDL_Surface* displayOpen();

@@ -7,7 +7,7 @@
 
 Uint32 displayInitFlags()
 {
-    return 0;
+    return SDL_INIT_AUDIO;
 }
 
 SDL_Surface* displayOpen()

@@ -1,13 +1,14 @@
 // SDL2: the screens draw into a 320x240 picture of our own, which SDL_Flip
-// shows on the whole screen, its pixels made squares of whole screen pixels
-// (the largest whole multiple that fits, centred on black) before SDL sees
-// them, so that no renderer's rounding can make one pixel wider than another.
-// Pads are read through SDL2's game controllers.
+// shows on the whole screen, scaled by the game's own code before SDL sees it
+// (screen_fit.h), so that no renderer's rounding or filtering decides how its
+// pixels look. Pads are read through SDL2's game controllers.
 #include "toolkit/display.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "toolkit/platform.h"
+#include "toolkit/screen_fit.h"
 
 namespace {
 
@@ -15,8 +16,10 @@ SDL_Window* window = NULL;
 SDL_Renderer* renderer = NULL;
 SDL_Texture* frame = NULL;  // the picture scaled, as large as it is shown
 SDL_Surface* shown = NULL;  // the picture last flipped, to scale again when the screen changes
-int scale = 0;
-SDL_Rect placed = {0, 0, 0, 0};
+PictureScaler* scaler = NULL;
+ScreenFit placed = {0, 0, 0, 0, 0};
+// A player who wants each pixel a square of whole screen pixels on every screen says so here.
+bool wholeOnly = false;
 
 void closeDisplay()
 {
@@ -27,53 +30,43 @@ void closeDisplay()
     if (window)
         SDL_DestroyWindow(window);
     SDL_FreeSurface(shown);
+    delete scaler;
+    scaler = NULL;
     frame = NULL;
     renderer = NULL;
     window = NULL;
     shown = NULL;
 }
 
-// Each pixel of the picture last flipped becomes a scale-by-scale square of the texture.
 void scaleShown()
 {
     void* pixels = NULL;
     int pitch = 0;
     if (SDL_LockTexture(frame, NULL, &pixels, &pitch) != 0)
         return;
-    for (int y = 0; y < 240; ++y) {
-        const Uint16* from = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch);
-        Uint8* first = static_cast<Uint8*>(pixels) + y * scale * pitch;
-        Uint16* to = reinterpret_cast<Uint16*>(first);
-        for (int x = 0; x < 320; ++x)
-            for (int copy = 0; copy < scale; ++copy)
-                *to++ = from[x];
-        for (int copy = 1; copy < scale; ++copy)
-            memcpy(first + copy * pitch, first, 320 * scale * sizeof(Uint16));
-    }
+    scaler->scale(static_cast<const uint16_t*>(shown->pixels), shown->pitch / 2, static_cast<uint32_t*>(pixels),
+                  pitch / 4);
     SDL_UnlockTexture(frame);
 }
 
-// The largest whole multiple of 320x240 that the screen holds (at least 1),
-// centred; a texture of a new size gets the last picture scaled anew.
+// The picture's place on the screen as it is now; a texture of a new size gets
+// the last picture scaled anew.
 bool fitToScreen()
 {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
         return false;
-    int fits = width / 320 < height / 240 ? width / 320 : height / 240;
-    if (fits < 1)
-        fits = 1;
-    placed.w = 320 * fits;
-    placed.h = 240 * fits;
-    placed.x = (width - placed.w) / 2;
-    placed.y = (height - placed.h) / 2;
-    if (fits == scale && frame)
+    ScreenFit fit = screenFit(width, height, wholeOnly);
+    bool sameSize = frame && fit.w == placed.w && fit.h == placed.h && fit.whole == placed.whole;
+    placed = fit;
+    if (sameSize)
         return true;
     if (frame)
         SDL_DestroyTexture(frame);
-    scale = fits;
-    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 320 * scale, 240 * scale);
+    delete scaler;
+    scaler = new PictureScaler(placed);
+    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, placed.w, placed.h);
     if (!frame)
         return false;
     scaleShown();
@@ -84,7 +77,8 @@ void present()
 {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, frame, NULL, &placed);
+    SDL_Rect at = {placed.x, placed.y, placed.w, placed.h};
+    SDL_RenderCopy(renderer, frame, NULL, &at);
     SDL_RenderPresent(renderer);
 }
 
@@ -117,6 +111,8 @@ SDL_Surface* displayOpen()
     // end a run of polls where its queue stood when the run began, and a press
     // made meanwhile would wait for a later poll (or be thrown away by a flush).
     SDL_SetHint("SDL_POLL_SENTINEL", "0");
+    const char* scale = getenv("TESSEL_SCALE");
+    wholeOnly = scale && strcmp(scale, "whole") == 0;
     window = SDL_CreateWindow("tessel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320, 240,
                               SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (window)
@@ -182,13 +178,13 @@ void displayNotice(const SDL_Event& raw)
 
 void displayPoint(int32_t* x, int32_t* y)
 {
-    if (scale < 1)
+    if (placed.w < 1 || placed.h < 1)
         return;
-    // Whole pixels of the picture, also left of and above it (negative there).
-    int fromLeft = *x - placed.x;
-    int fromTop = *y - placed.y;
-    *x = fromLeft >= 0 ? fromLeft / scale : -1 - (-1 - fromLeft) / scale;
-    *y = fromTop >= 0 ? fromTop / scale : -1 - (-1 - fromTop) / scale;
+    // The picture's pixel under the point, also left of and above it (negative there).
+    int fromLeft = (*x - placed.x) * 320;
+    int fromTop = (*y - placed.y) * 240;
+    *x = fromLeft >= 0 ? fromLeft / placed.w : -1 - (-1 - fromLeft) / placed.w;
+    *y = fromTop >= 0 ? fromTop / placed.h : -1 - (-1 - fromTop) / placed.h;
 }
 
 int32_t padButton(const SDL_Event& raw)

@@ -9,6 +9,11 @@
 #include "toolkit/stick.h"
 #include "toolkit/toolkit.h"
 
+void platformBeforeInit()
+{
+    // SDL2 itself, and no sound subsystem to quieten: the game starts none here.
+}
+
 void platformBeforeDisplay()
 {
     // The display names its window itself.
@@ -58,6 +63,8 @@ bool platformEndsOnQuit()
 
 void platformHandOver()
 {
-    // PortMaster's launch script takes over when the game ends.
+    // The console takes the screen back from SDL's display, and PortMaster's
+    // launch script takes over.
+    SDL_Quit();
     fflush(stdout);
 }

@@ -17,7 +17,7 @@ bool Toolkit::start()
 {
     platformBeforeInit();
     // No SDL_INIT_NOPARACHUTE: SDL's fatal-signal handler stays in place.
-    SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | displayInitFlags());
+    SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | displayInitFlags());
     platformBeforeDisplay();
     screen = displayOpen();
     if (!screen) {

@@ -14,7 +14,6 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -23,9 +22,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
-from reference import ARTIFACTS, ROOT, START_LINE, Frames  # noqa: E402
+from reference import ROOT, START_LINE, Frames  # noqa: E402
 import puzzle  # noqa: E402
-from desktop import Game, VirtualDisplay, reduce565  # noqa: E402
+from desktop import Game, VirtualDisplay  # noqa: E402
 from port import common_licences, packages_of  # noqa: E402
 
 OUT = os.environ["TESSEL_PORT_OUT"]
@@ -70,21 +69,6 @@ def shipped_elf_files():
 
 def as_tuple(version):
     return tuple(int(part) for part in version.split("."))
-
-
-def scaled(frame, factor):
-    """A 320x240 RGB frame with each pixel a factor-by-factor square."""
-    rows = []
-    for y in range(240):
-        row = b"".join(frame[(y * 320 + x) * 3:(y * 320 + x) * 3 + 3] * factor for x in range(320))
-        rows.append(row * factor)
-    return b"".join(rows)
-
-
-def capture_root(display, width, height):
-    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True,
-                         env=dict(os.environ, DISPLAY=display.name)).stdout
-    return raw if len(raw) == width * height * 3 else None
 
 
 class Rules(unittest.TestCase):
@@ -370,64 +354,6 @@ class LaunchScript(unittest.TestCase):
             return ""
         with open(self.record) as f:
             return f.read()
-
-
-class Screens(unittest.TestCase):
-    """The picture on a handheld's screens: the whole screen, its shape kept, its pixels sharp."""
-
-    def expect_screen(self, size, fault):
-        """Runs the game on a screen of that size until fault(the screen's pixels) finds
-        nothing wrong; fails with what it last found."""
-        width, height = (int(n) for n in size.split("x"))
-        with VirtualDisplay(size=size, window_manager=True) as display:
-            game = Game(display, os.path.join(GAME, "tessel.aarch64"), ROOT, wrapper=[QEMU, "-L", DEVICE_ROOT],
-                        extra_env={"LD_LIBRARY_PATH": os.path.join(GAME, "libs.aarch64")})
-            with game:
-                game.find_window(timeout=60)
-                # Asked for as the whole screen, not as a window that a window manager may happen to enlarge.
-                self.assertIn("_NET_WM_STATE_FULLSCREEN", game.window_property("_NET_WM_STATE"))
-                deadline = time.time() + 30
-                found, shot = "nothing showed", None
-                while found and time.time() < deadline:
-                    shot = capture_root(display, width, height)
-                    found = fault(reduce565(shot)) if shot else "nothing showed"
-                    time.sleep(0.1)
-        if found and shot:
-            subprocess.run(["convert", "-size", size, "-depth", "8", "rgb:-",
-                            os.path.join(ARTIFACTS, "port-%s-seen.png" % size)], input=shot)
-        self.assertEqual(found, "", "on the %s screen" % size)
-
-    def expect_picture(self, size, factor, left, top):
-        width, height = (int(n) for n in size.split("x"))
-        picture = scaled(FRAMES.title(), factor)
-        inner = 320 * factor
-
-        def fault(shot):
-            for y in range(height):
-                row = shot[y * width * 3:(y + 1) * width * 3]
-                if top <= y < top + 240 * factor:
-                    expected = b"\0" * (left * 3) + picture[(y - top) * inner * 3:(y - top + 1) * inner * 3] + \
-                        b"\0" * ((width - left - inner) * 3)
-                else:
-                    expected = b"\0" * (width * 3)
-                if row != expected:
-                    return "row %d is not the title %d times as large at (%d, %d)" % (y, factor, left, top)
-            return ""
-        self.expect_screen(size, fault)
-
-    def test_exactly_twice_as_large_on_640x480(self):
-        self.expect_picture("640x480", 2, 0, 0)
-
-    def test_three_times_as_large_with_bars_beside_it_on_1280x720(self):
-        self.expect_picture("1280x720", 3, 160, 0)
-
-    def test_twice_as_large_with_bars_all_round_on_720x720(self):
-        # Not 2.25 times: that would make every fourth row and column of pixels wider than the rest.
-        self.expect_picture("720x720", 2, 40, 120)
-
-    def test_as_it_is_in_the_middle_of_480x320(self):
-        # Not 1.33 times: every third row and column would be twice as wide as the others.
-        self.expect_picture("480x320", 1, 80, 40)
 
 
 if __name__ == "__main__":

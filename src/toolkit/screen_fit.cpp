@@ -1,0 +1,130 @@
+// The picture's place and scale on a screen of any size (screen_fit.h).
+#include "toolkit/screen_fit.h"
+
+#include <stdlib.h>
+
+namespace {
+
+const int WIDTH = 320;
+const int HEIGHT = 240;
+
+uint32_t channels(uint16_t pixel)
+{
+    uint32_t red = (pixel >> 11) & 0x1F;
+    uint32_t green = (pixel >> 5) & 0x3F;
+    uint32_t blue = pixel & 0x1F;
+    return ((red << 3 | red >> 2) << 16) | ((green << 2 | green >> 4) << 8) | (blue << 3 | blue >> 2);
+}
+
+uint32_t blend(uint32_t first, uint32_t second, int weight)
+{
+    if (weight == 0)
+        return first;
+    uint32_t mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int a = (first >> shift) & 0xFF;
+        int b = (second >> shift) & 0xFF;
+        mixed |= static_cast<uint32_t>(a + (((b - a) * weight + 128) >> 8)) << shift;
+    }
+    return mixed;
+}
+
+}  // namespace
+
+ScreenFit screenFit(int screenWidth, int screenHeight, bool wholeOnly)
+{
+    ScreenFit fit;
+    int whole = screenWidth / WIDTH < screenHeight / HEIGHT ? screenWidth / WIDTH : screenHeight / HEIGHT;
+    // The size that fits, to the nearest pixel: as wide or as high as the screen.
+    if (screenWidth * HEIGHT <= screenHeight * WIDTH) {
+        fit.w = screenWidth;
+        fit.h = (screenWidth * HEIGHT * 2 + WIDTH) / (WIDTH * 2);
+    } else {
+        fit.h = screenHeight;
+        fit.w = (screenHeight * WIDTH * 2 + HEIGHT) / (HEIGHT * 2);
+    }
+    if (wholeOnly || (whole >= 1 && whole * WIDTH * 10 >= fit.w * 9)) {
+        fit.whole = whole < 1 ? 1 : whole;
+        fit.w = WIDTH * fit.whole;
+        fit.h = HEIGHT * fit.whole;
+    } else {
+        fit.whole = 0;
+    }
+    fit.x = (screenWidth - fit.w) / 2;
+    fit.y = (screenHeight - fit.h) / 2;
+    return fit;
+}
+
+// Plain memory: the standard containers would bring the C++ library's string
+// and exception code into the port's game.
+PictureScaler::PictureScaler(const ScreenFit& fit) : width(fit.w), height(fit.h)
+{
+    int multiple = fit.whole;
+    if (multiple == 0) {
+        // The next whole multiple above the size that fits.
+        multiple = fit.w / WIDTH + 1;
+    }
+    columns = taps(WIDTH, fit.w, multiple);
+    rows = taps(HEIGHT, fit.h, multiple);
+    lines = static_cast<uint32_t*>(malloc(2 * sizeof(uint32_t) * fit.w));
+}
+
+PictureScaler::~PictureScaler()
+{
+    free(columns);
+    free(rows);
+    free(lines);
+}
+
+PictureScaler::Tap* PictureScaler::taps(int pictureSize, int shownSize, int multiple)
+{
+    Tap* found = static_cast<Tap*>(malloc(sizeof(Tap) * shownSize));
+    if (!found)
+        return NULL;
+    int enlarged = pictureSize * multiple;
+    for (int at = 0; at < shownSize; ++at) {
+        Tap& tap = found[at];
+        if (enlarged == shownSize) {
+            tap.first = tap.second = at / multiple;
+            tap.weight = 0;
+            continue;
+        }
+        // The middle of this pixel on the enlarged picture, in 256ths of its pixels,
+        // less half a pixel: between the two enlarged pixels it blends.
+        int middle = static_cast<int>((2 * at + 1) * 256.0 * enlarged / (2.0 * shownSize)) - 128;
+        if (middle < 0)
+            middle = 0;
+        int left = middle >> 8;
+        int right = left + 1 < enlarged ? left + 1 : left;
+        tap.first = left / multiple;
+        tap.second = right / multiple;
+        tap.weight = tap.first == tap.second ? 0 : (middle & 0xFF);
+    }
+    return found;
+}
+
+void PictureScaler::scaleRow(const uint16_t* line, uint32_t* into) const
+{
+    for (int x = 0; x < width; ++x) {
+        const Tap& tap = columns[x];
+        into[x] = blend(channels(line[tap.first]), channels(line[tap.second]), tap.weight);
+    }
+}
+
+void PictureScaler::scale(const uint16_t* picture, int picturePitch, uint32_t* out, int outPitch) const
+{
+    if (!columns || !rows || !lines)
+        return;
+    uint32_t* first = lines;
+    uint32_t* second = lines + width;
+    for (int y = 0; y < height; ++y) {
+        const Tap& tap = rows[y];
+        uint32_t* into = out + y * outPitch;
+        scaleRow(picture + tap.first * picturePitch, tap.weight ? first : into);
+        if (!tap.weight)
+            continue;
+        scaleRow(picture + tap.second * picturePitch, second);
+        for (int x = 0; x < width; ++x)
+            into[x] = blend(first[x], second[x], tap.weight);
+    }
+}
