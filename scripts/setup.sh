@@ -9,15 +9,16 @@ DEB_PACKAGES="dpkg-dev debhelper cmake pkgconf libsdl1.2-dev libsdl-image1.2-dev
 
 # The port for today's handhelds (scripts/port): Debian's aarch64 cross compiler,
 # and an arm64 sysroot of Debian 11's packages, whose C library is as old as the
-# firmwares' oldest: SDL2_ttf and FreeType with what they need, which the port
-# carries, SDL2, which the device has, and the common licence texts (base-files).
+# firmwares' oldest: SDL2_ttf, which the port carries, SDL2 and FreeType, which
+# the device has, and the common licence texts (base-files).
 # The headers come without what they depend on: the libraries above are enough.
 PORT_SUITE="bullseye"
 PORT_PACKAGES="cmake make g++-aarch64-linux-gnu binutils imagemagick python3"
 PORT_SYSROOT="libc6-dev libsdl2-2.0-0 libsdl2-ttf-2.0-0 base-files --alone libsdl2-dev libsdl2-ttf-dev"
 # A stand-in for a device's root, for running the port under qemu: the C and C++
-# runtimes and SDL2, nothing else; and a window manager, which gives the port the whole screen.
-PORT_DEVICE="libsdl2-2.0-0 libstdc++6 libgcc-s1"
+# runtimes, SDL2 and FreeType, as a firmware has them, nothing else; and a window
+# manager, which gives the port the whole screen.
+PORT_DEVICE="libsdl2-2.0-0 libstdc++6 libgcc-s1 libfreetype6"
 PORT_TEST_PACKAGES="$PORT_PACKAGES qemu-user-static xvfb xdotool matchbox-window-manager"
 
 # Today's handhelds' game built natively on SDL2, for its suites and the course;

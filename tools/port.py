@@ -4,10 +4,13 @@ was built against: the folder that a pull request to PortMaster's ports
 repository adds (OUT/ports/tessel/) and the zip a player installs (OUT/tessel.zip).
 
 The port carries what a device lacks: every library the game needs, and those
-they need in turn, but SDL2 and the C and C++ runtimes, which are the device's
-(the game brings the C++ library inside itself). Each carried library's licence
-comes from its Debian package, with every common licence text that it refers
-to, and min_glibc in port.json from the version needs of every carried ELF file.
+they need in turn, but what every firmware has: SDL2, FreeType with what it
+needs, and the C and C++ runtimes (the game brings the C++ library inside
+itself). A bundled copy of a firmware's own library would replace it for the
+firmware's SDL2 and drivers too. Each carried library's licence, in
+licenses/LICENSE.<component>.txt, is its Debian package's copyright file with
+every common licence text that it names, and min_glibc in port.json comes from
+the version needs of every shipped ELF file.
 
     tools/port.py --binary tessel --sysroot DIR --source ROOT --out DIR --date YYYY-MM-DD
 """
@@ -22,9 +25,11 @@ import zipfile
 
 PORT = "tessel"
 SCRIPT = "Tessel.sh"
-# What every device has: the C and C++ runtimes, and SDL2.
+# What every firmware has: the C and C++ runtimes, SDL2, and FreeType, libpng and
+# zlib, which EmulationStation itself uses.
 DEVICE_HAS = {"libc.so.6", "libm.so.6", "libdl.so.2", "libpthread.so.0", "librt.so.1", "libstdc++.so.6",
-              "libgcc_s.so.1", "ld-linux-aarch64.so.1", "ld-linux-armhf.so.3", "libSDL2-2.0.so.0"}
+              "libgcc_s.so.1", "ld-linux-aarch64.so.1", "ld-linux-armhf.so.3", "libSDL2-2.0.so.0",
+              "libfreetype.so.6", "libpng16.so.16", "libz.so.1"}
 # ELF machine names as readelf gives them, and PortMaster's names for them.
 ARCHES = {"AArch64": "aarch64", "ARM": "armhf"}
 TRIPLES = {"aarch64": "aarch64-linux-gnu", "armhf": "arm-linux-gnueabihf"}
@@ -109,8 +114,27 @@ def common_licences(copyright_file):
         return set(name.rstrip(".,;)") for name in re.findall(r"/usr/share/common-licenses/([\w.+-]+)", text.read()))
 
 
+def component(soname):
+    """A library's own name, as licence files are named: libSDL2_ttf-2.0.so.0 is SDL2_ttf."""
+    return re.match(r"lib(.+?)(-[0-9.]+)?\.so", soname).group(1)
+
+
 def highest(versions):
     return max(versions, key=version_key) if versions else None
+
+
+def write_licence(sysroot, copyright_file, out):
+    """The copyright file, then each common licence text it names, from the sysroot's base-files."""
+    with open(copyright_file, "rb") as source:
+        parts = [source.read()]
+    for name in sorted(common_licences(copyright_file)):
+        text = os.path.join(sysroot, "usr/share/common-licenses", name)
+        if not os.path.isfile(text):
+            raise PortError("the sysroot has no text of the licence %s, which a carried library names" % name)
+        with open(text, "rb") as licence:
+            parts.append(b"\n/usr/share/common-licenses/%s:\n\n" % name.encode() + licence.read())
+    with open(out, "wb") as licence:
+        licence.write(b"".join(parts))
 
 
 def lay_out(args, stage):
@@ -129,24 +153,16 @@ def lay_out(args, stage):
     shutil.copy(args.binary, os.path.join(game, "%s.%s" % (PORT, arch)))
     subprocess.run([args.strip, os.path.join(game, "%s.%s" % (PORT, arch))], check=True)
     shutil.copytree(os.path.join(args.source, "res"), os.path.join(game, "res"))
-    shutil.copy(os.path.join(args.source, "LICENSE"), os.path.join(licences, "tessel.LICENSE"))
+    shutil.copy(os.path.join(args.source, "LICENSE"), os.path.join(licences, "LICENSE.%s.txt" % PORT))
 
     owners = packages_of(args.sysroot)
     shipped = [os.path.join(game, "%s.%s" % (PORT, arch))]
-    texts = set()
     for soname, path in sorted(carried_libraries(args.binary, args.sysroot, arch).items()):
         target = os.path.join(libs, soname)
         shutil.copy(path, target)
         shipped.append(target)
-        package, copyright_file = licence_of(args.sysroot, owners, path)
-        shutil.copy(copyright_file, os.path.join(licences, package + ".copyright"))
-        texts |= common_licences(copyright_file)
-    # The texts that the copyright files only name, from the sysroot's base-files.
-    for name in sorted(texts):
-        text = os.path.join(args.sysroot, "usr/share/common-licenses", name)
-        if not os.path.isfile(text):
-            raise PortError("the sysroot has no text of the licence %s, which a carried library names" % name)
-        shutil.copy(text, os.path.join(licences, name))
+        _, copyright_file = licence_of(args.sysroot, owners, path)
+        write_licence(args.sysroot, copyright_file, os.path.join(licences, "LICENSE.%s.txt" % component(soname)))
 
     needs = {}
     for path in shipped:

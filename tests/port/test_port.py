@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 from reference import ROOT, START_LINE, Frames  # noqa: E402
 import puzzle  # noqa: E402
 from desktop import Game, VirtualDisplay  # noqa: E402
-from port import common_licences, packages_of  # noqa: E402
+from port import packages_of  # noqa: E402
 
 OUT = os.environ["TESSEL_PORT_OUT"]
 FOLDER = os.path.join(OUT, "ports", "tessel")
@@ -39,14 +39,14 @@ FRAMES = Frames()
 # PortMaster's genres, as its ports repository's tools know them.
 GENRES = {"action", "adventure", "arcade", "casino/card", "fps", "platformer", "puzzle", "racing", "rhythm", "rpg",
           "simulation", "sports", "strategy", "visual novel", "other"}
-# A device's own: the C and C++ runtimes and SDL2 (its loader included).
-NEVER_SHIPPED = re.compile(r"^(libc\.so|libm\.so|libstdc\+\+|libgcc_s|ld-linux|libSDL2-2\.0|libpthread|libdl\.so)")
+# A firmware's own: the C and C++ runtimes (the loader included), SDL2, and
+# FreeType, libpng and zlib, which EmulationStation uses.
+NEVER_SHIPPED = re.compile(r"^(libc\.so|libm\.so|libstdc\+\+|libgcc_s|ld-linux|libSDL2-2\.0|libpthread|libdl\.so|"
+                           r"libfreetype|libpng|libz\.so)")
 # The oldest C library and C++ runtime among PortMaster's firmwares: ArkOS's (Ubuntu 19.10, GCC 9).
 OLDEST_GLIBC = "2.30"
 OLDEST_GLIBCXX = "3.4.28"
 OLDEST_LIBGCC = "9.0.0"
-# What the carried libraries may weigh together.
-CARRIED_AT_MOST = 2 * 1000 * 1000
 # The firmware's controller mapping, as PortMaster's get_controls hands it over.
 MAPPING = "19000000010000000100000001010000,stand-in handheld,a:b1,b:b0,x:b2,y:b3,back:b8,start:b9,platform:Linux,"
 
@@ -83,7 +83,7 @@ class Rules(unittest.TestCase):
         game = ElementTree.parse(os.path.join(FOLDER, "gameinfo.xml")).getroot().findall("game")
         self.assertEqual(len(game), 1)
         self.assertEqual(game[0].findtext("path"), "./Tessel.sh")
-        self.assertEqual(game[0].findtext("name"), "tessel")
+        self.assertEqual(game[0].findtext("name"), "Tessel")
         self.assertRegex(game[0].findtext("releasedate"), r"^\d{8}T000000$")
         with open(os.path.join(FOLDER, "README.md")) as readme:
             text = readme.read()
@@ -97,6 +97,7 @@ class Rules(unittest.TestCase):
         self.assertEqual(port["name"], "tessel.zip")
         self.assertEqual(port["items"], ["Tessel.sh", "tessel"])
         attr = port["attr"]
+        self.assertEqual(attr["title"] + ".sh", "Tessel.sh", "the title is the launch script's")
         for field in ("title", "desc", "inst"):
             self.assertTrue(attr[field].strip(), field)
         self.assertTrue(attr["porter"] and all(attr["porter"]))
@@ -123,43 +124,32 @@ class Rules(unittest.TestCase):
         with open(os.path.join(GAME, "tessel.aarch64"), "rb") as game:
             self.assertNotIn(b"/usr/gp2x", game.read())
 
-    def test_every_carried_library_is_aarch64_with_its_licence_and_none_is_the_devices(self):
-        owners = packages_of(SYSROOT)
+    def test_sdl2_ttf_alone_is_carried_for_aarch64_with_its_licence(self):
         libs = os.path.join(GAME, "libs.aarch64")
-        licences = set(os.listdir(os.path.join(GAME, "licenses")))
-        self.assertIn("tessel.LICENSE", licences)
-        names = sorted(os.listdir(libs))
-        self.assertIn("libSDL2_ttf-2.0.so.0", names, "SDL2_ttf comes with the port")
-        for name in names:
-            self.assertNotRegex(name, r"SDL_image|SDL2_image|libSDL-1\.2", "SDL reads the pictures itself, on SDL2 itself")
-        weight = sum(os.path.getsize(os.path.join(libs, name)) for name in names)
-        self.assertLessEqual(weight, CARRIED_AT_MOST, "the carried libraries weigh %d bytes" % weight)
-        for name in names + ["../tessel.aarch64"]:
+        self.assertEqual(os.listdir(libs), ["libSDL2_ttf-2.0.so.0"], "what every firmware has is never carried")
+        self.assertEqual(sorted(os.listdir(os.path.join(GAME, "licenses"))), ["LICENSE.SDL2_ttf.txt", "LICENSE.tessel.txt"])
+        with open(os.path.join(GAME, "licenses", "LICENSE.tessel.txt"), "rb") as shipped, \
+                open(os.path.join(ROOT, "LICENSE"), "rb") as own:
+            self.assertEqual(shipped.read(), own.read())
+        for name in ("libSDL2_ttf-2.0.so.0", "../tessel.aarch64"):
             path = os.path.join(libs, name)
             self.assertIn("Machine:                           AArch64", readelf(path, "-h"), name)
-            self.assertIsNone(NEVER_SHIPPED.match(name), "%s is the device's own" % name)
-            if name.startswith(".."):
-                continue
-            # The sysroot's file of that name: the package it came from has the licence.
-            for folder in ("usr/lib/aarch64-linux-gnu", "lib/aarch64-linux-gnu"):
-                source = os.path.join(SYSROOT, folder, name)
-                if os.path.exists(source):
-                    package = owners[os.path.relpath(os.path.realpath(source), SYSROOT)]
-                    self.assertIn(package + ".copyright", licences, name)
-                    break
-            else:
-                self.fail("%s comes from no package of the sysroot" % name)
-        # Every common licence text that a carried copyright file names comes too, as the sysroot has it.
-        for copyright_file in (name for name in licences if name.endswith(".copyright")):
-            for text in common_licences(os.path.join(GAME, "licenses", copyright_file)):
-                self.assertIn(text, licences, "%s names %s" % (copyright_file, text))
-                with open(os.path.join(GAME, "licenses", text), "rb") as shipped, \
-                        open(os.path.join(SYSROOT, "usr/share/common-licenses", text), "rb") as original:
-                    self.assertEqual(shipped.read(), original.read(), text)
-        # Everything the carried files need is carried, or the device's.
-        for name in names + ["../tessel.aarch64"]:
-            for needed in re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", readelf(os.path.join(libs, name), "-d")):
-                self.assertTrue(needed in names or NEVER_SHIPPED.match(needed), "%s needs %s" % (name, needed))
+            # Everything a shipped file needs is carried, or the firmware's.
+            for needed in re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", readelf(path, "-d")):
+                self.assertTrue(needed == "libSDL2_ttf-2.0.so.0" or NEVER_SHIPPED.match(needed), "%s needs %s" % (name, needed))
+
+    def test_a_carried_librarys_licence_is_its_copyright_file_with_every_licence_text_it_names(self):
+        owners = packages_of(SYSROOT)
+        source = os.path.realpath(os.path.join(SYSROOT, "usr/lib/aarch64-linux-gnu/libSDL2_ttf-2.0.so.0"))
+        package = owners[os.path.relpath(source, SYSROOT)]
+        with open(os.path.join(SYSROOT, "usr/share/doc", package, "copyright"), encoding="utf-8") as f:
+            copyright_text = f.read()
+        with open(os.path.join(GAME, "licenses", "LICENSE.SDL2_ttf.txt"), encoding="utf-8") as f:
+            shipped = f.read()
+        self.assertTrue(shipped.startswith(copyright_text))
+        for name in set(re.findall(r"/usr/share/common-licenses/([A-Za-z0-9.+-]*[A-Za-z0-9+])", copyright_text)):
+            with open(os.path.join(SYSROOT, "usr/share/common-licenses", name), encoding="utf-8") as f:
+                self.assertIn(f.read(), shipped, name)
 
     def test_the_launch_script_follows_portmasters_template(self):
         path = os.path.join(FOLDER, "Tessel.sh")
@@ -168,11 +158,20 @@ class Rules(unittest.TestCase):
             script = f.read()
         self.assertNotIn(b"\r", script, "LF line endings only")
         text = script.decode()
-        self.assertTrue(text.startswith("#!/bin/bash\n"))
-        for line in ('if [ -d "/opt/system/Tools/PortMaster/" ]; then', '  controlfolder="/opt/system/Tools/PortMaster"',
+        self.assertTrue(text.startswith("#!/bin/bash\n# PORTMASTER: tessel.zip, Tessel.sh\n"), "PortMaster's header first")
+        comments = [line for line in text.splitlines()[2:] if line.lstrip().startswith("#")]
+        self.assertEqual(comments, ["# Variables", "# CD and set permissions", "# Exports",
+                                    "# Assign gptokeyb and load the game", "# Cleanup"], "the template's comments alone")
+        for line in ('XDG_DATA_HOME=${XDG_DATA_HOME:-$HOME/.local/share}', 'if [ -d "/opt/system/Tools/PortMaster/" ]; then', '  controlfolder="/opt/system/Tools/PortMaster"',
                      'elif [ -d "/opt/tools/PortMaster/" ]; then', '  controlfolder="/opt/tools/PortMaster"',
                      'elif [ -d "$XDG_DATA_HOME/PortMaster/" ]; then', '  controlfolder="$XDG_DATA_HOME/PortMaster"',
-                     '  controlfolder="/roms/ports/PortMaster"', 'source $controlfolder/control.txt', 'get_controls', 'GAMEDIR=/$directory/ports/tessel',
+                     '  controlfolder="/roms/ports/PortMaster"', 'source $controlfolder/control.txt',
+                     '[ -f "${controlfolder}/mod_${CFW_NAME}.txt" ] && source "${controlfolder}/mod_${CFW_NAME}.txt"',
+                     'get_controls', 'GAMEDIR="/$directory/ports/tessel"',
+                     # Both standard output and standard error (SDL's and the loader's messages) go to the log.
+                     '> "$GAMEDIR/log.txt" && exec > >(tee "$GAMEDIR/log.txt") 2>&1',
+                     # harbourmaster's unzip keeps no permissions.
+                     '$ESUDO chmod +x "$GAMEDIR/tessel.${DEVICE_ARCH}"',
                      'export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"',
                      'export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"',
                      'pm_platform_helper "$GAMEDIR/tessel.${DEVICE_ARCH}"', 'pm_finish'):
@@ -248,12 +247,12 @@ class Layout(unittest.TestCase):
         return run.stderr
 
     def test_a_library_the_sysroot_lacks(self):
-        said = self.lay_out({"libfreetype.so.6": None})
-        self.assertIn("has no libfreetype.so.6", said)
+        said = self.lay_out({"libSDL2_ttf-2.0.so.0": None})
+        self.assertIn("has no libSDL2_ttf-2.0.so.0", said)
 
     def test_a_library_built_for_another_machine(self):
-        said = self.lay_out({"libz.so.1": "/lib/x86_64-linux-gnu/libz.so.1"})
-        self.assertRegex(said, r"libz\.so\.1 is built for Advanced Micro Devices X86-64, not aarch64")
+        said = self.lay_out({"libSDL2_ttf-2.0.so.0": "/lib/x86_64-linux-gnu/libz.so.1"})
+        self.assertRegex(said, r"libSDL2_ttf-2\.0\.so\.0 is built for Advanced Micro Devices X86-64, not aarch64")
 
 
 class LaunchScript(unittest.TestCase):
@@ -265,22 +264,28 @@ class LaunchScript(unittest.TestCase):
     def setUp(self):
         self.top = tempfile.mkdtemp(prefix="tessel-device-")
         self.addCleanup(shutil.rmtree, self.top, True)
-        # Installed as PortMaster installs the zip: the script and the port's folder in the ports folder.
+        # Installed as PortMaster installs the zip: unpacked into the ports folder by
+        # Python's zipfile, which keeps no permissions.
         ports = os.path.join(self.top, "roms", "ports")
         self.gamedir = os.path.join(ports, "tessel")
-        shutil.copytree(GAME, self.gamedir)
-        shutil.copy(os.path.join(FOLDER, "Tessel.sh"), ports)
+        with zipfile.ZipFile(ZIP) as archive:
+            archive.extractall(ports)
         self.record = os.path.join(self.top, "record")
-        control = os.path.join(self.top, "PortMaster")
+        # PortMaster where some firmwares keep it: under the player's ~/.local/share.
+        control = os.path.join(self.top, ".local", "share", "PortMaster")
         os.makedirs(control)
         binary = os.path.join(self.gamedir, "tessel.aarch64")
         real = os.path.join(self.top, "tessel.aarch64.real")
         shutil.move(binary, real)
+        # qemu stands in for the kernel, which would run the game itself once the script made it executable.
+        os.chmod(real, 0o755)
         self.pid_file = os.path.join(self.top, "game.pid")
-        self.write(binary, "#!/bin/sh\n"
+        # Not executable, as the zip left the game: the script makes it so.
+        self.write(binary, mode=0o644, text="#!/bin/sh\n"
                    'printf "game %%s\\nLD_LIBRARY_PATH=%%s\\nSDL_GAMECONTROLLERCONFIG=%%s\\ncwd=%%s\\n" "$*" '
                    '"$LD_LIBRARY_PATH" "$SDL_GAMECONTROLLERCONFIG" "$(pwd)" >> %s\n'
                    'echo $$ > %s\n'
+                   'echo "a line on standard error" >&2\n'
                    # The tests' probe goes into the game alone, not into the host's shells.
                    'exec env LD_PRELOAD=%s %s -L %s %s "$@"\n' % (
                        shlex.quote(self.record), shlex.quote(self.pid_file), shlex.quote(PROBE), shlex.quote(QEMU),
@@ -290,21 +295,24 @@ class LaunchScript(unittest.TestCase):
             'record() { echo "$*" >> %s; }' % shlex.quote(self.record),
             'export directory=%s' % shlex.quote(os.path.relpath(os.path.join(self.top, "roms"), "/")),
             'export DEVICE_ARCH=aarch64',
+            'export CFW_NAME=standin',
             'export ESUDO=""',
             'export GPTOKEYB="$controlfolder/gptokeyb -1"',
             "get_controls() { record get_controls; sdl_controllerconfig=%s; }" % shlex.quote(MAPPING),
             'pm_platform_helper() { record "pm_platform_helper $*"; }',
             'pm_finish() { record pm_finish; }',
             ""]))
+        # The firmware's own additions, which the script takes after control.txt.
+        self.write(os.path.join(control, "mod_standin.txt"), "record mod_standin\n")
 
-    def write(self, path, text):
+    def write(self, path, text, mode=0o755):
         with open(path, "w") as f:
             f.write(text)
-        os.chmod(path, 0o755)
+        os.chmod(path, mode)
 
     def script(self, display):
         """The launch script, run from the ports folder as the firmware's frontend runs it."""
-        env = {"HOME": self.top, "XDG_DATA_HOME": self.top, "SDL_VIDEODRIVER": "x11", "LD_LIBRARY_PATH": None}
+        env = {"HOME": self.top, "XDG_DATA_HOME": None, "SDL_VIDEODRIVER": "x11", "LD_LIBRARY_PATH": None}
         return Game(display, "/bin/bash", self.top, args=[os.path.join(os.path.dirname(self.gamedir), "Tessel.sh")],
                     extra_env=env, preload=False)
 
@@ -324,7 +332,7 @@ class LaunchScript(unittest.TestCase):
                 self.assertEqual(game.wait_for_exit(30), 0, "the script ends when the game does")
         lines = self.recorded().splitlines()
         # gptokeyb runs beside the game, so its line may come before or after the helper's.
-        self.assertEqual(lines[0], "get_controls")
+        self.assertEqual(lines[:2], ["mod_standin", "get_controls"])
         self.assertIn("gptokeyb -1 tessel.aarch64", lines)
         self.assertIn("pm_platform_helper %s/tessel.aarch64" % self.gamedir, lines)
         game_at = lines.index("game ")
@@ -334,7 +342,9 @@ class LaunchScript(unittest.TestCase):
             "cwd=" + self.gamedir])
         self.assertEqual(lines[-1], "pm_finish")
         with open(os.path.join(self.gamedir, "log.txt")) as log:
-            self.assertIn(START_LINE, log.read())
+            text = log.read()
+        self.assertIn(START_LINE, text)
+        self.assertIn("a line on standard error\n", text)
 
     def test_the_firmwares_hotkey_exit_ends_the_game_at_once_and_the_script_finishes(self):
         # The firmware's exit sends SIGTERM to the game, and SIGKILL three seconds later.
