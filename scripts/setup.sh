@@ -16,9 +16,9 @@ PORT_SUITE="bullseye"
 PORT_PACKAGES="cmake make g++-aarch64-linux-gnu binutils imagemagick python3"
 PORT_SYSROOT="libc6-dev libsdl2-2.0-0 libsdl2-ttf-2.0-0 base-files --alone libsdl2-dev libsdl2-ttf-dev"
 # A stand-in for a device's root, for running the port under qemu: the C and C++
-# runtimes, SDL2 and FreeType, as a firmware has them, nothing else; and a window
-# manager, which gives the port the whole screen.
-PORT_DEVICE="libsdl2-2.0-0 libstdc++6 libgcc-s1 libfreetype6"
+# runtimes, SDL2, FreeType and udev's library, as a firmware has them, nothing
+# else; and a window manager, which gives the port the whole screen.
+PORT_DEVICE="libsdl2-2.0-0 libstdc++6 libgcc-s1 libfreetype6 libudev1"
 PORT_TEST_PACKAGES="$PORT_PACKAGES qemu-user-static xvfb xdotool matchbox-window-manager"
 
 # Today's handhelds' game built natively on SDL2, for its suites and the course;
