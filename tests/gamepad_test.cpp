@@ -32,13 +32,10 @@ const char* const kMapping =
 
 const int32_t NOTHING = -1;
 
-#ifdef TESSEL_TEST_PORT
-// Today's handhelds print A on the right, B at the bottom, X at the top and Y on the left.
-const int32_t kBottom = handheld::B, kRight = handheld::A, kLeft = handheld::Y, kTop = handheld::X;
-#else
-// The desktop reads any pad by position: bottom A, right B, left X, top Y.
+// The layout's A, B, X and Y are the handheld's: a desktop pad's by position
+// (bottom A, right B, left X, top Y), a handheld firmware's mapping by what the
+// buttons print.
 const int32_t kBottom = handheld::A, kRight = handheld::B, kLeft = handheld::X, kTop = handheld::Y;
-#endif
 
 bool onSdl2()
 {

@@ -1,6 +1,6 @@
 // The desktop and today's handhelds: a gamepad in SDL2's controller layout, as
-// SDL2 hands it over, or sdl12-compat on the desktop. Each says how it reads
-// that layout (platform_desktop.cpp, platform_port.cpp).
+// SDL2 hands it over, or sdl12-compat on the desktop, read one way on both
+// (platform_window.cpp).
 #ifndef TESSEL_PLATFORM_WINDOW_H
 #define TESSEL_PLATFORM_WINDOW_H
 
