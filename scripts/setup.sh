@@ -21,6 +21,15 @@ PORT_SYSROOT="libc6-dev libsdl2-2.0-0 libsdl2-ttf-2.0-0 base-files --alone libsd
 PORT_DEVICE="libsdl2-2.0-0 libstdc++6 libgcc-s1 libfreetype6 libudev1"
 PORT_TEST_PACKAGES="$PORT_PACKAGES qemu-user-static xvfb xdotool matchbox-window-manager"
 
+# The port on a virtual handheld: QEMU's aarch64 machine, booted with Debian 11's
+# kernel into a root as a firmware's, with no X server: SDL2 on KMSDRM with Mesa's
+# drivers, udev, FreeType and bash; one of Debian 11's packages (SDL2 2.0.14, as the
+# oldest firmwares have) and one of Debian 12's (SDL2 2.26), beside the kernel's.
+VM_PACKAGES="qemu-system-arm imagemagick python3"
+VM_ROOT="libsdl2-2.0-0 libfreetype6 libegl1 libegl-mesa0 libgles2 libgl1 libgbm1 libgl1-mesa-dri udev bash busybox-static"
+VM_SUITES="bullseye bookworm"
+VM_KERNEL="linux-image-arm64"
+
 # Today's handhelds' game built natively on SDL2, for its suites and the course;
 # the reference frames read their pictures with SDL2_image.
 SDL2_TEST_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev"
@@ -30,7 +39,8 @@ SDL2_TEST_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev"
 # (the test build keeps them compiling and running), the checkers the tests run
 # on the Debian package, and the port's build and tests.
 TEST_PACKAGES="$PLAY_PACKAGES x11-utils wmctrl g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
-libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils $PORT_TEST_PACKAGES $SDL2_TEST_PACKAGES"
+libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils $PORT_TEST_PACKAGES $SDL2_TEST_PACKAGES
+$VM_PACKAGES"
 
 # Remaking the assets (scripts/assets): Debian's Python with Pillow, and the DejaVu fonts.
 ASSET_PACKAGES="python3 python3-pil fonts-dejavu-core"
@@ -110,3 +120,21 @@ build_port() {
         -DTESSEL_PORT_OUT="$ROOT/build-port" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     cmake --build "$ROOT/build-port/build" -j "$(nproc)"
 }
+
+# The roots of the virtual handheld in build-vm/, one a suite of VM_SUITES (the
+# first with the kernel too), and the port built to run there and under qemu.
+prepare_virtual_handheld() {
+    local suite kernel=$VM_KERNEL
+    for suite in $VM_SUITES; do
+        # shellcheck disable=SC2086
+        "$ROOT/scripts/arm-sysroot" "$ROOT/build-vm/root-$suite" arm64 --suite "$suite" $VM_ROOT $kernel
+        kernel=""
+    done
+    # shellcheck disable=SC2086
+    "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/device" arm64 --suite "$PORT_SUITE" $PORT_DEVICE
+    local roots
+    roots=$(printf "$ROOT/build-vm/root-%s;" $VM_SUITES)
+    build_port -DBUILD_TESTING=ON -DTESSEL_DEVICE_ROOT="$ROOT/build-port/device" -DTESSEL_NATIVE_BUILD="$ROOT/build" \
+        -DTESSEL_VM_ROOTS="${roots%;}" -DTESSEL_VM_KERNEL="$ROOT/build-vm/root-${VM_SUITES%% *}"
+}
+

@@ -50,6 +50,56 @@ class Frames:
         return self.render("game", moves, *board)
 
 
+# Each screen: the picture's rectangle (left, top, width, height) and its whole
+# multiple, or 0 where it is shown at the size that fits.
+SCREENS = {
+    "640x480": (0, 0, 640, 480, 2),
+    "480x320": (26, 0, 427, 320, 0),
+    "720x720": (0, 90, 720, 540, 0),
+    "1280x720": (160, 0, 960, 720, 3),
+    "480x640": (0, 140, 480, 360, 0),
+}
+
+
+def covered(at, shown, size):
+    """The picture's pixels that one screen pixel covers along one side, first to last."""
+    first = at * size // shown
+    last = min(size - 1, -(-(at + 1) * size // shown) - 1)
+    return first, last
+
+
+def picture_fault(shot, width, height, frame, place):
+    """What is wrong with a screen's pixels (5-6-5 precision) for a 320x240 frame
+    shown in a place (left, top, width, height, whole multiple or 0), or ''."""
+    left, top, w, h, whole = place
+    columns = [covered(x, w, 320) for x in range(w)]
+    for y in range(height):
+        row = shot[y * width * 3:(y + 1) * width * 3]
+        if not top <= y < top + h:
+            if row.count(0) != len(row):
+                return "row %d is not black, outside the picture at %s" % (y, place)
+            continue
+        if row[:left * 3].count(0) != left * 3 or row[(left + w) * 3:].count(0) != (width - left - w) * 3:
+            return "row %d is not black beside the picture at %s" % (y, place)
+        first_row, last_row = covered(y - top, h, 240)
+        for x in range(w):
+            first_column, last_column = columns[x]
+            seen = row[(left + x) * 3:(left + x) * 3 + 3]
+            if first_row == last_row and first_column == last_column:
+                at = (first_row * 320 + first_column) * 3
+                if seen != frame[at:at + 3]:
+                    return "the pixel (%d, %d) is not its picture pixel's colour, at %s" % (left + x, y, place)
+                continue
+            if whole:
+                return "the pixel (%d, %d) covers more than one picture pixel at %s" % (left + x, y, place)
+            for channel in range(3):
+                values = [frame[(py * 320 + px) * 3 + channel] for py in range(first_row, last_row + 1)
+                          for px in range(first_column, last_column + 1)]
+                if not min(values) <= seen[channel] <= max(values):
+                    return "the pixel (%d, %d) is not between the colours it covers, at %s" % (left + x, y, place)
+    return ""
+
+
 def cell_pixels(pixels, index, size=56):
     """The pixels of one board cell of a 320x240 frame."""
     x0, y0 = 6 + 58 * (index % 4), 6 + 58 * (index // 4)

@@ -1,0 +1,196 @@
+"""The port as a handheld runs it: a virtual handheld with no X server (Debian's
+arm64 kernel, SDL2 on KMSDRM, udev, Mesa), its built-in pad an evdev device made
+with uinput, PortMaster's zip unpacked into /roms/ports as harbourmaster unpacks
+it (no permissions kept), and Tessel.sh run against a stand-in PortMaster. Each
+screen it looks at is compared with the reference frames at the screen's own
+scale, and kept as a PNG in TESSEL_VM_PICTURES.
+
+    test_handheld.py ROOT WxH
+"""
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, HERE)
+
+from reference import SCREENS, Frames, picture_fault  # noqa: E402  (reference puts tools/ on the path)
+import puzzle  # noqa: E402
+from desktop import reduce565  # noqa: E402
+from handheld import VirtualHandheld  # noqa: E402
+
+ROOT_FS = os.path.abspath(sys.argv[1])
+SIZE = sys.argv[2]
+KERNEL = os.environ["TESSEL_VM_KERNEL"]
+ZIP = os.environ["TESSEL_VM_ZIP"]
+PAD = os.environ["TESSEL_VM_PAD"]
+PROBE = os.environ["TESSEL_PROBE"]
+PICTURES = os.environ["TESSEL_VM_PICTURES"]
+FRAMES = Frames()
+# The line PortMaster's get_controls gives for the RGB10's built-in pad, which the virtual pad is.
+MAPPING = ("190000004b4800000010000001010000,GO-Advance Gamepad (rev 1.1),a:b1,b:b0,x:b2,y:b3,leftshoulder:b4,"
+           "rightshoulder:b5,dpdown:b9,dpleft:b10,dpright:b11,dpup:b8,leftx:a0,lefty:a1,guide:b12,leftstick:b14,"
+           "lefttrigger:b13,rightstick:b15,righttrigger:b16,start:b17,platform:Linux,")
+CONTROL = "\n".join([
+    'record() { echo "$*" >> /run/record; }',
+    "export directory=roms",
+    "export DEVICE_ARCH=aarch64",
+    "export CFW_NAME=standin",
+    'export ESUDO=""',
+    'export GPTOKEYB="$controlfolder/gptokeyb -1"',
+    "get_controls() { record get_controls; sdl_controllerconfig=%s; }" % shlex.quote(MAPPING),
+    'pm_platform_helper() { record "pm_platform_helper $*"; }',
+    "pm_finish() { record pm_finish; }",
+    ""])
+
+
+def sdl_version(root):
+    """SDL2's version from its library's file name: libSDL2-2.0.so.0.14.0 is 2.0.14, .2600.5 is 2.26.5."""
+    folder = os.path.join(root, "usr", "lib", "aarch64-linux-gnu")
+    name = os.path.basename(os.path.realpath(os.path.join(folder, "libSDL2-2.0.so.0")))
+    minor, patch = (int(n) for n in name.split(".so.0.")[1].split("."))
+    return "2.0.%d" % minor if minor < 100 else "2.%d.%d" % (minor // 100, patch)
+
+
+class Handheld(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.stage = tempfile.TemporaryDirectory(prefix="tessel-vm-stage-")
+        stage = cls.stage.name
+        ports = os.path.join(stage, "ports")
+        with zipfile.ZipFile(ZIP) as archive:
+            archive.extractall(ports)
+        control = os.path.join(ports, "PortMaster")
+        os.makedirs(control)
+        for name, text in (("control.txt", CONTROL), ("mod_standin.txt", "record mod_standin\n"),
+                           ("gptokeyb", '#!/bin/sh\necho "gptokeyb $*" >> /run/record\n')):
+            with open(os.path.join(control, name), "w") as f:
+                f.write(text)
+        os.chmod(os.path.join(control, "gptokeyb"), 0o755)
+        cls.extras = [(PAD, "tessel/pad"), (PROBE, "tessel/probe.so"), (ports, "roms/ports")]
+        cls.version = sdl_version(ROOT_FS)
+        cls.place = SCREENS[SIZE]
+        cls.width, cls.height = (int(n) for n in SIZE.split("x"))
+        os.makedirs(PICTURES, exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.stage.cleanup()
+
+    def keep(self, pixels, step):
+        subprocess.run(["convert", "-size", SIZE, "-depth", "8", "rgb:-",
+                        os.path.join(PICTURES, "%s-%s-%s.png" % (SIZE, self.version, step))], input=pixels, check=True)
+
+    def expect(self, vm, frame, step, timeout=90):
+        """Waits until the screen shows the frame at the screen's scale; keeps the screen as step's picture."""
+        deadline = time.time() + timeout
+        found, shot = "nothing showed", b""
+        while time.time() < deadline:
+            shot = vm.screen()
+            found = picture_fault(reduce565(shot), self.width, self.height, frame, self.place)
+            if not found:
+                break
+            time.sleep(0.2)
+        self.keep(shot, step)
+        self.assertEqual(found, "", "%s on the %s screen with SDL %s" % (step, SIZE, self.version))
+        return shot
+
+    def settle(self, vm, timeout=60):
+        """Waits until the game has read all its input since its last paint: a new screen
+        shows itself before it throws away what is pending (tests/support/input_probe.c)."""
+        deadline = time.time() + timeout
+        while vm.run("tail -c 1 /run/probe")[1] != "d":
+            self.assertLess(time.time(), deadline, "the game never read its input after its last paint")
+            time.sleep(0.1)
+
+    def press(self, vm, button):
+        self.settle(vm)
+        self.assertEqual(vm.run("echo %s > /run/pad" % button)[0], 0)
+
+    def start_port(self, vm):
+        # SDL 2.0.14's atomic KMSDRM driver asks the screen's primary plane for ARGB8888, which a
+        # device's display controller takes and the virtual GPU refuses (XRGB8888 alone): here its
+        # driver of the same version without atomic commits draws the same way on this one.
+        driver = "SDL_VIDEODRIVER=KMSDRM_LEGACY " if self.version == "2.0.14" else ""
+        status, said = vm.run("rm -f /run/probe; cd /roms/ports && (%sLD_PRELOAD=/tessel/probe.so TESSEL_PROBE_LOG=/run/probe "
+                              "setsid bash ./Tessel.sh > /run/script.out 2>&1 &)" % driver)
+        self.assertEqual(status, 0, said)
+
+    def game_pid(self, vm):
+        status, said = vm.run("pidof tessel.aarch64")
+        return said.strip() if status == 0 else ""
+
+    def test_a_game_on_the_pad_and_back_to_the_console(self):
+        with VirtualHandheld(ROOT_FS, KERNEL, SIZE, self.extras) as vm:
+            console = vm.screen()
+            self.start_port(vm)
+            self.expect(vm, FRAMES.title(), "title", timeout=180)
+            self.press(vm, "A")
+            self.expect(vm, FRAMES.game(), "game")
+            self.press(vm, "DOWN")
+            moved = self.expect(vm, FRAMES.game(puzzle.play(puzzle.SOLVED, ["Down"])[0], 1), "moved")
+            # The button printed A shuffles: the board changes, whatever it becomes.
+            self.press(vm, "A")
+            deadline = time.time() + 60
+            shuffled = moved
+            while shuffled == moved and time.time() < deadline:
+                time.sleep(0.2)
+                shuffled = vm.screen()
+            self.assertNotEqual(shuffled, moved, "A shuffled nothing")
+            time.sleep(1)
+            shuffled = vm.screen()
+            self.press(vm, "Y")
+            self.expect(vm, FRAMES.title(), "help")
+            self.press(vm, "B")
+            deadline = time.time() + 60
+            while vm.screen() != shuffled and time.time() < deadline:
+                time.sleep(0.2)
+            self.assertEqual(vm.screen(), shuffled, "help went back to the game as it was")
+            self.press(vm, "START")
+            deadline = time.time() + 60
+            while "pm_finish" not in vm.run("cat /run/record")[1] and time.time() < deadline:
+                time.sleep(0.2)
+            record = vm.run("cat /run/record")[1].splitlines()
+            self.assertEqual(record[-1:], ["pm_finish"], "START ends the game and the script finishes:\n%s\n%s" % (
+                "\n".join(record), vm.run("cat /run/script.out /roms/ports/tessel/log.txt")[1]))
+            self.assertEqual(self.game_pid(vm), "")
+            # The console has its screen back, as it was before the game.
+            deadline = time.time() + 30
+            after = vm.screen()
+            while after != console and time.time() < deadline:
+                time.sleep(0.2)
+                after = vm.screen()
+            self.keep(after, "after")
+            self.assertEqual(after, console, "the console has the screen back")
+            log = vm.run("cat /roms/ports/tessel/log.txt")[1]
+            self.assertIn("tessel: Toolkit::start()", log)
+
+    @unittest.skipUnless(SIZE == "640x480", "the hotkey exit is the same on every screen")
+    def test_the_firmwares_hotkey_exit_ends_the_game_within_a_second(self):
+        with VirtualHandheld(ROOT_FS, KERNEL, SIZE, self.extras) as vm:
+            self.start_port(vm)
+            self.expect(vm, FRAMES.title(), "title", timeout=180)
+            pid = self.game_pid(vm)
+            self.assertTrue(pid)
+            self.settle(vm)
+            # Timed on the handheld's own clock: SIGTERM, then the game gone.
+            status, said = vm.run(
+                "read before rest < /proc/uptime; kill -TERM %s; "
+                "while [ -e /proc/%s ]; do :; done; "
+                "read after rest < /proc/uptime; echo $before $after" % (pid, pid), timeout=30)
+            before, after = (float(n) for n in said.split()[-2:])
+            self.assertLess(after - before, 1.0, "the game took %.2f s to end" % (after - before))
+            deadline = time.time() + 30
+            while "pm_finish" not in vm.run("cat /run/record")[1] and time.time() < deadline:
+                time.sleep(0.2)
+            self.assertEqual(vm.run("cat /run/record")[1].splitlines()[-1:], ["pm_finish"])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
