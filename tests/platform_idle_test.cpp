@@ -1,5 +1,6 @@
-// The desktop's and the handheld's own platform code, each file built as its
-// build compiles it: what an empty poll does, and what happens before the display opens.
+// The desktop's, the handheld's and today's handhelds' own platform code, each
+// file built as its build compiles it: what an empty poll does, and what happens
+// before the display opens.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,9 +20,9 @@ extern "C" int __wrap_SDL_PollEvent(SDL_Event*)
     calls += "poll;";
     return 0;
 }
-extern "C" void __wrap_SDL_Delay(Uint32)
+extern "C" void __wrap_SDL_Delay(Uint32 ms)
 {
-    calls += "delay;";
+    calls += "delay " + std::to_string(ms) + ";";
 }
 
 #ifdef TESSEL_TEST_HANDHELD
@@ -45,6 +46,18 @@ TEST(HandheldStart, NamesNoWindowAndLeavesTheSoundAlone)
     char* title = nullptr;
     SDL_WM_GetCaption(&title, nullptr);
     EXPECT_EQ(title, nullptr);
+}
+
+#elif defined(TESSEL_TEST_PORT)
+
+// At rest the port sleeps between polls, a fixed rest well within 10 ms, and
+// takes nothing from the queue: SDL2's own wait would wake every millisecond.
+TEST(PortIdle, AnEmptyPollRestsEightMillisecondsAndLeavesTheQueueAlone)
+{
+    calls.clear();
+    platformIdle();
+    platformIdle();
+    EXPECT_EQ(calls, "delay 8;delay 8;");
 }
 
 #else

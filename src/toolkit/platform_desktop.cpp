@@ -22,6 +22,12 @@ void platformBeforeInit()
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
 }
 
+void platformIdle()
+{
+    // Sleeps until something is queued, and leaves it there for the next poll.
+    SDL_WaitEvent(NULL);
+}
+
 void platformBeforeDisplay()
 {
     // Without video there is no window, and SDL 1.2 would crash on a window's icon.

@@ -19,6 +19,16 @@ void platformBeforeDisplay()
     // The display names its window itself.
 }
 
+// At rest the game sleeps this long between polls. SDL2's own wait wakes every
+// millisecond wherever a pad is open (KMSDRM has no way to wait for input); a
+// press made just after a poll waits at most one rest, well within 10 ms.
+static const Uint32 REST_MS = 8;
+
+void platformIdle()
+{
+    SDL_Delay(REST_MS);
+}
+
 // A pad is read through its controller mapping alone, never by its own numbers.
 int32_t platformJoystickButton(Uint8)
 {

@@ -43,12 +43,6 @@ int32_t controllerButton(Uint8 button)
     return button < CONTROLLER_BUTTONS ? handheld[button] : -1;
 }
 
-void platformIdle()
-{
-    // Sleeps until something is queued, and leaves it there for the next poll.
-    SDL_WaitEvent(NULL);
-}
-
 void platformBoard(const int32_t* cells, int left, int top, int pitch)
 {
     board.shown = cells != NULL;

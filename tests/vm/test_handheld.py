@@ -180,10 +180,12 @@ class Handheld(unittest.TestCase):
             self.assertTrue(pid)
             self.settle(vm)
             # Timed on the handheld's own clock: SIGTERM, then the game gone.
+            # The firmware kills it three seconds after: no longer is waited for.
             status, said = vm.run(
-                "read before rest < /proc/uptime; kill -TERM %s; "
-                "while [ -e /proc/%s ]; do :; done; "
-                "read after rest < /proc/uptime; echo $before $after" % (pid, pid), timeout=30)
+                "read before rest < /proc/uptime; kill -TERM {pid}; "
+                "while [ -e /proc/{pid} ]; do read now rest < /proc/uptime; "
+                "[ $((${{now%.*}}${{now#*.}} - ${{before%.*}}${{before#*.}})) -gt 300 ] && break; done; "
+                "read after rest < /proc/uptime; echo $before $after".format(pid=pid), timeout=60)
             before, after = (float(n) for n in said.split()[-2:])
             self.assertLess(after - before, 1.0, "the game took %.2f s to end" % (after - before))
             deadline = time.time() + 30
