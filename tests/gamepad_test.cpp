@@ -151,6 +151,20 @@ TEST_F(Gamepad, TheLeftStickPushedPastHalfItsTravelIsOneMoveUntilItComesBack)
 }
 
 #ifdef TESSEL_TEST_PORT
+// Buttons SDL2's layout has beyond the handheld's table (a pad's extra and
+// paddle buttons, its touchpad, and any number a pad may send) are no press.
+TEST(ControllerButtons, ThoseBeyondTheLayoutsTableAreNoPress)
+{
+    startToolkit();
+    for (int button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1; button < 256; ++button) {
+        SDL_Event press = {};
+        press.type = press.cbutton.type = SDL_CONTROLLERBUTTONDOWN;
+        press.cbutton.button = static_cast<Uint8>(button);
+        press.cbutton.state = SDL_PRESSED;
+        EXPECT_EQ(pressesAfter([&] { SDL_PushEvent(&press); }), one(NOTHING)) << "button " << button;
+    }
+}
+
 // On SDL2 itself a pad may come after the game has started: once SDL2 has said
 // it arrived, it is read like any other.
 TEST(PadPluggedInLater, IsReadOnceItHasArrived)

@@ -204,6 +204,23 @@ TEST_F(Input, APressAnywhereInAPixelsSquareIsOnThatPixel)
         EXPECT_EQ(record.y, c.y);
     }
 }
+
+// SDL2 says a key again while it is held; the handheld's controls do not repeat.
+TEST_F(Input, AKeyThatSdl2SaysAgainWhileHeldIsNoNewPress)
+{
+    SDL_Event held = keyEvent(SDL_KEYDOWN, SDLK_DOWN);
+    held.key.repeat = 1;
+    SDL_Event pressed = keyEvent(SDL_KEYDOWN, SDLK_DOWN);
+    for (const SDL_Event& e : {pressed, held, held, pressed}) {
+        ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), kEventQueued);
+        ModuleEvent record = kStale;
+        toolkit.pollEvent(&record);
+        EXPECT_EQ(record.type, e.key.repeat ? EVENT_NONE : EVENT_BUTTON);
+        if (!e.key.repeat) {
+            EXPECT_EQ(record.button, handheld::DOWN);
+        }
+    }
+}
 #endif
 
 // On the handheld SIGINT and SIGTERM become SDL's quit request, which the game

@@ -12,7 +12,7 @@ Uint32 displayInitFlags()
 
 SDL_Surface* displayOpen()
 {
-    return SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF | platformDisplayFlags());
+    return SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
 }
 
 SDL_Joystick* padsOpen()

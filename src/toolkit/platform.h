@@ -14,8 +14,6 @@ void platformBeforeDisplay();
 // Before a picture is read. A browser gives the page its turn first: a screen
 // that starts reads several, and the page must not be held that long.
 void platformBeforePicture();
-// What SDL 1.2's display asks for beside the 320x240 16-bit double-buffered surface.
-Uint32 platformDisplayFlags();
 // Mouse motion is never wanted: where SDL can, it drops it before queueing.
 void platformIgnoreMouseMotion();
 // The poll found nothing. The handheld's loop spins on, as its one program owns

@@ -42,11 +42,6 @@ void platformBeforeDisplay()
     SDL_FreeSurface(icon);
 }
 
-Uint32 platformDisplayFlags()
-{
-    return 0;
-}
-
 // Only sdl12-compat, which reports 1.2.50 and later, hands a pad over by its
 // layout. The classic SDL 1.2 gives the pad's own numbers, which mean
 // something else on every pad: its pad is left alone rather than misread.

@@ -6,11 +6,6 @@ void platformBeforeInit() {}
 
 void platformBeforeDisplay() {}
 
-Uint32 platformDisplayFlags()
-{
-    return 0;
-}
-
 void platformIdle()
 {
     // The loop spins: the next poll comes at once.

@@ -82,12 +82,6 @@ void platformBeforePicture()
     giveThePageItsTurn();
 }
 
-Uint32 platformDisplayFlags()
-{
-    // The page lays the canvas out and scales it.
-    return 0;
-}
-
 void platformIgnoreMouseMotion()
 {
     // This SDL has no per-type filter; the poll drops motion like any other untranslated event.

@@ -120,6 +120,12 @@ class Rules(unittest.TestCase):
                     self.assertLessEqual(as_tuple(version), as_tuple(oldest),
                                          "%s needs %s_%s" % (os.path.basename(path), runtime, version))
 
+    def test_every_shipped_program_is_stripped(self):
+        for path in shipped_elf_files():
+            sections = readelf(path, "-S")
+            self.assertNotIn(".symtab", sections, "%s keeps its symbol table" % os.path.basename(path))
+            self.assertNotIn(".debug_", sections, "%s keeps its debugging sections" % os.path.basename(path))
+
     def test_the_game_never_looks_for_the_original_handhelds_menu(self):
         with open(os.path.join(GAME, "tessel.aarch64"), "rb") as game:
             self.assertNotIn(b"/usr/gp2x", game.read())
