@@ -123,8 +123,8 @@ class Rules(unittest.TestCase):
     def test_every_shipped_program_is_stripped(self):
         for path in shipped_elf_files():
             sections = readelf(path, "-S")
-            self.assertNotIn(".symtab", sections, "%s keeps its symbol table" % os.path.basename(path))
-            self.assertNotIn(".debug_", sections, "%s keeps its debugging sections" % os.path.basename(path))
+            self.assertFalse(".symtab" in sections, "%s keeps its symbol table" % os.path.basename(path))
+            self.assertFalse(".debug_" in sections, "%s keeps its debugging sections" % os.path.basename(path))
 
     def test_the_game_never_looks_for_the_original_handhelds_menu(self):
         with open(os.path.join(GAME, "tessel.aarch64"), "rb") as game:
