@@ -128,7 +128,9 @@ class Handheld(unittest.TestCase):
 
     def test_a_game_on_the_pad_and_back_to_the_console(self):
         with VirtualHandheld(ROOT_FS, KERNEL, SIZE, self.extras) as vm:
+            vm.run("echo 'tessel: the console, before the game' > /dev/tty1")
             console = vm.screen()
+            self.assertNotEqual(console.count(0), len(console), "the console shows its line")
             self.start_port(vm)
             self.expect(vm, FRAMES.title(), "title", timeout=180)
             self.press(vm, "A")
