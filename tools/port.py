@@ -97,7 +97,8 @@ def packages_of(sysroot):
     return owners
 
 
-def licence_of(sysroot, owners, path):
+def copyright_of(sysroot, owners, path):
+    """The copyright file of the package that a file of the sysroot came from."""
     relative = os.path.relpath(path, sysroot)
     package = owners.get(relative)
     if not package:
@@ -105,7 +106,7 @@ def licence_of(sysroot, owners, path):
     copyright_file = os.path.realpath(os.path.join(sysroot, "usr/share/doc", package, "copyright"))
     if not copyright_file.startswith(os.path.realpath(sysroot)) or not os.path.isfile(copyright_file):
         raise PortError("the package %s has no copyright file" % package)
-    return package, copyright_file
+    return copyright_file
 
 
 def common_licences(copyright_file):
@@ -161,8 +162,7 @@ def lay_out(args, stage):
         target = os.path.join(libs, soname)
         shutil.copy(path, target)
         shipped.append(target)
-        _, copyright_file = licence_of(args.sysroot, owners, path)
-        write_licence(args.sysroot, copyright_file, os.path.join(licences, "LICENSE.%s.txt" % component(soname)))
+        write_licence(args.sysroot, copyright_of(args.sysroot, owners, path), os.path.join(licences, "LICENSE.%s.txt" % component(soname)))
 
     needs = {}
     for path in shipped:

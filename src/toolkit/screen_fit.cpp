@@ -2,6 +2,7 @@
 #include "toolkit/screen_fit.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 namespace {
 
@@ -120,6 +121,13 @@ void PictureScaler::scale(const uint16_t* picture, int picturePitch, uint32_t* o
     for (int y = 0; y < height; ++y) {
         const Tap& tap = rows[y];
         uint32_t* into = out + y * outPitch;
+        // A row made of the same picture rows as the one above (a whole multiple's
+        // square of pixels) is a copy of it.
+        if (y > 0 && tap.first == rows[y - 1].first && tap.second == rows[y - 1].second &&
+            tap.weight == rows[y - 1].weight) {
+            memcpy(into, into - outPitch, width * sizeof(uint32_t));
+            continue;
+        }
         scaleRow(picture + tap.first * picturePitch, tap.weight ? first : into);
         if (!tap.weight)
             continue;

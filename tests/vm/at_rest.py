@@ -16,12 +16,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from handheld import VirtualHandheld  # noqa: E402
-
-MAPPING = ("190000004b4800000010000001010000,GO-Advance Gamepad (rev 1.1),a:b1,b:b0,x:b2,y:b3,leftshoulder:b4,"
-           "rightshoulder:b5,dpdown:b9,dpleft:b10,dpright:b11,dpup:b8,leftx:a0,lefty:a1,guide:b12,leftstick:b14,"
-           "lefttrigger:b13,rightstick:b15,righttrigger:b16,start:b17,platform:Linux,")
-
+from handheld import MAPPING, VirtualHandheld  # noqa: E402
 
 def wakeups(vm, name, seconds):
     """Times the program's threads were put on a processor in a span, per second."""
@@ -31,14 +26,6 @@ def wakeups(vm, name, seconds):
     time.sleep(seconds)
     after = int(vm.run(count)[1].split()[-1])
     return (after - before) / seconds
-
-
-def settle(vm, log, timeout=120):
-    deadline = time.time() + timeout
-    while vm.run("tail -c 1 %s" % log)[1] != "d":
-        if time.time() > deadline:
-            raise RuntimeError("never at rest")
-        time.sleep(0.2)
 
 
 def main():
@@ -54,7 +41,7 @@ def main():
             vm.run("cd /roms/ports/tessel && chmod +x tessel.aarch64 && (%s LD_LIBRARY_PATH=libs.aarch64 "
                    "LD_PRELOAD=/tessel/probe.so TESSEL_PROBE_LOG=/run/probe ./tessel.aarch64 > /run/g.out 2>&1 &)"
                    % env)
-            settle(vm, "/run/probe")
+            vm.settle("/run/probe", timeout=120)
             time.sleep(2)
             game = wakeups(vm, "tessel.aarch64", seconds)
             vm.run("kill -9 $(pidof tessel.aarch64)")

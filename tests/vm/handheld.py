@@ -17,6 +17,13 @@ import handheld_vm  # noqa: E402
 from desktop import kill  # noqa: E402
 
 
+# The line PortMaster's get_controls gives for the RGB10's built-in pad, which the
+# virtual pad is (pad.c).
+MAPPING = ("190000004b4800000010000001010000,GO-Advance Gamepad (rev 1.1),a:b1,b:b0,x:b2,y:b3,leftshoulder:b4,"
+           "rightshoulder:b5,dpdown:b9,dpleft:b10,dpright:b11,dpup:b8,leftx:a0,lefty:a1,guide:b12,leftstick:b14,"
+           "lefttrigger:b13,rightstick:b15,righttrigger:b16,start:b17,platform:Linux,")
+
+
 def read_ppm(path):
     """A binary PPM's width, height and RGB bytes."""
     with open(path, "rb") as f:
@@ -139,6 +146,16 @@ class VirtualHandheld:
         self.agent.sendall(command.encode() + b"\n")
         lines, done = self.read_until("@@done ", timeout)
         return int(done.split()[1]), "\n".join(lines)
+
+    def settle(self, probe_log, timeout=60):
+        """Waits until the game has read all its input since its last paint, as its
+        input probe notes it (tests/support/input_probe.c): a new screen shows itself
+        before it throws away what is pending."""
+        deadline = time.time() + timeout
+        while self.run("tail -c 1 %s" % probe_log)[1] != "d":
+            if time.time() > deadline:
+                raise RuntimeError("the game never read its input after its last paint")
+            time.sleep(0.1)
 
     def screen(self):
         """The screen as the handheld shows it: RGB bytes, its width by its height."""

@@ -23,7 +23,7 @@ sys.path.insert(0, HERE)
 from reference import SCREENS, Frames, picture_fault  # noqa: E402  (reference puts tools/ on the path)
 import puzzle  # noqa: E402
 from desktop import reduce565  # noqa: E402
-from handheld import VirtualHandheld  # noqa: E402
+from handheld import MAPPING, VirtualHandheld  # noqa: E402
 
 ROOT_FS = os.path.abspath(sys.argv[1])
 SIZE = sys.argv[2]
@@ -33,10 +33,6 @@ PAD = os.environ["TESSEL_VM_PAD"]
 PROBE = os.environ["TESSEL_PROBE"]
 PICTURES = os.environ["TESSEL_VM_PICTURES"]
 FRAMES = Frames()
-# The line PortMaster's get_controls gives for the RGB10's built-in pad, which the virtual pad is.
-MAPPING = ("190000004b4800000010000001010000,GO-Advance Gamepad (rev 1.1),a:b1,b:b0,x:b2,y:b3,leftshoulder:b4,"
-           "rightshoulder:b5,dpdown:b9,dpleft:b10,dpright:b11,dpup:b8,leftx:a0,lefty:a1,guide:b12,leftstick:b14,"
-           "lefttrigger:b13,rightstick:b15,righttrigger:b16,start:b17,platform:Linux,")
 CONTROL = "\n".join([
     'record() { echo "$*" >> /run/record; }',
     "export directory=roms",
@@ -101,16 +97,8 @@ class Handheld(unittest.TestCase):
         self.assertEqual(found, "", "%s on the %s screen with SDL %s" % (step, SIZE, self.version))
         return shot
 
-    def settle(self, vm, timeout=60):
-        """Waits until the game has read all its input since its last paint: a new screen
-        shows itself before it throws away what is pending (tests/support/input_probe.c)."""
-        deadline = time.time() + timeout
-        while vm.run("tail -c 1 /run/probe")[1] != "d":
-            self.assertLess(time.time(), deadline, "the game never read its input after its last paint")
-            time.sleep(0.1)
-
     def press(self, vm, button):
-        self.settle(vm)
+        vm.settle("/run/probe")
         self.assertEqual(vm.run("echo %s > /run/pad" % button)[0], 0)
 
     def start_port(self, vm):
@@ -180,7 +168,7 @@ class Handheld(unittest.TestCase):
             self.expect(vm, FRAMES.title(), "title", timeout=180)
             pid = self.game_pid(vm)
             self.assertTrue(pid)
-            self.settle(vm)
+            vm.settle("/run/probe")
             # Timed on the handheld's own clock: SIGTERM, then the game gone.
             # The firmware kills it three seconds after: no longer is waited for.
             status, said = vm.run(
