@@ -48,14 +48,16 @@ if(BUILD_TESTING AND TESSEL_RENDER)
   add_subdirectory(tests/web)
 endif()
 
-# What the page's figures are measured beside: a minimal emscripten SDL page
-# that shows the title's picture, and a blank page (tests/bench/web/).
-set(TESSEL_WEB_BENCH ${PROJECT_SOURCE_DIR}/tests/bench/web)
-add_executable(web_minimal ${TESSEL_WEB_BENCH}/minimal.c)
-set_target_properties(web_minimal PROPERTIES OUTPUT_NAME index SUFFIX ".html"
-                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/minimal)
-target_link_libraries(web_minimal PRIVATE tessel_sdl)
-target_link_options(web_minimal PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/res/about/back.bmp@res/about/back.bmp" --use-preload-plugins
-  "SHELL:--shell-file ${TESSEL_WEB_BENCH}/minimal.html")
-set_property(TARGET web_minimal APPEND PROPERTY LINK_DEPENDS ${TESSEL_WEB_BENCH}/minimal.html)
+# What the page's figures are measured beside, for the benchmarks alone: a
+# minimal emscripten SDL page that shows the title's picture, and a blank page (tests/bench/web/).
+if(TESSEL_BENCHMARKS)
+  set(TESSEL_WEB_BENCH ${PROJECT_SOURCE_DIR}/tests/bench/web)
+  add_executable(web_minimal ${TESSEL_WEB_BENCH}/minimal.c)
+  set_target_properties(web_minimal PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/minimal)
+  target_link_libraries(web_minimal PRIVATE tessel_sdl)
+  target_link_options(web_minimal PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/res/about/back.bmp@res/about/back.bmp" --use-preload-plugins
+    "SHELL:--shell-file ${TESSEL_WEB_BENCH}/minimal.html")
+  set_property(TARGET web_minimal APPEND PROPERTY LINK_DEPENDS ${TESSEL_WEB_BENCH}/minimal.html)
+endif()

@@ -50,11 +50,7 @@ std::ostream& operator<<(std::ostream& out, const Polled& p)
 // What the polls give after a press of a mouse button at a point of the picture, up to the first empty poll.
 std::vector<Polled> afterClick(int x, int y, Uint8 button = SDL_BUTTON_LEFT)
 {
-    SDL_Event press = {};
-    press.type = press.button.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = button;
-    press.button.x = static_cast<Uint16>(x);
-    press.button.y = static_cast<Uint16>(y);
+    SDL_Event press = mouseEvent(SDL_MOUSEBUTTONDOWN, button, x, y);
     SDL_PushEvent(&press);
     std::vector<Polled> polled;
     for (int poll = 0; poll < 16; ++poll) {
@@ -85,37 +81,21 @@ int middle(int cell)
 
 }  // namespace
 
-// A left click on a piece in line with the hole slides it there with the
-// pieces between, one move each; any other click stays the mouse press it is.
-TEST(DesktopInput, AClickOnAPieceInLineWithTheHoleSlidesIt)
+// The desktop's mouse: a left click on a piece in line with the hole stands for
+// the stick's pushes that slide it, one a poll; any other click stays the mouse
+// press it is. Where a click lands on the board is the click rule's (click_rule_test).
+TEST(DesktopInput, ALeftClickOnAPieceInLineWithTheHoleIsThatManyPushesOfTheStick)
 {
     toolkit.flushEvents();
     const int32_t cells[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};  // the hole top left
     toolkit.showBoard(cells, 6, 6, 58);
-    struct Case {
-        const char* what;
-        int x, y;
-        Uint8 button;
-        std::vector<Polled> expected;
-    } cases[] = {
-        {"beside the hole", middle(1), middle(0), SDL_BUTTON_LEFT, slides(handheld::LEFT, 1)},
-        {"three away in its row", middle(3), middle(0), SDL_BUTTON_LEFT, slides(handheld::LEFT, 3)},
-        {"three away in its column", middle(0), middle(3), SDL_BUTTON_LEFT, slides(handheld::UP, 3)},
-        {"the board's last pixel in the row", 6 + 58 * 4 - 1, 6, SDL_BUTTON_LEFT, slides(handheld::LEFT, 3)},
-        {"out of line", middle(2), middle(1), SDL_BUTTON_LEFT, mousePress(middle(2), middle(1))},
-        {"on the hole", middle(0), middle(0), SDL_BUTTON_LEFT, mousePress(middle(0), middle(0))},
-        {"on the panel beside the board", 6 + 58 * 4, 6, SDL_BUTTON_LEFT, mousePress(6 + 58 * 4, 6)},
-        {"left of the board", 5, middle(0), SDL_BUTTON_LEFT, mousePress(5, middle(0))},
-        {"with the right button", middle(1), middle(0), SDL_BUTTON_RIGHT, mousePress(middle(1), middle(0))},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(afterClick(c.x, c.y, c.button), c.expected) << c.what;
-    const int32_t holeBottomRight[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
-    toolkit.showBoard(holeBottomRight, 6, 6, 58);
-    EXPECT_EQ(afterClick(middle(0), middle(3)), slides(handheld::RIGHT, 3)) << "toward the hole on its right";
-    EXPECT_EQ(afterClick(middle(3), middle(1)), slides(handheld::DOWN, 2)) << "toward the hole below";
+    EXPECT_EQ(afterClick(middle(3), middle(0)), slides(handheld::LEFT, 3)) << "three away in its row";
+    EXPECT_EQ(afterClick(middle(0), middle(1)), slides(handheld::UP, 1)) << "beside the hole";
+    EXPECT_EQ(afterClick(middle(2), middle(1)), mousePress(middle(2), middle(1))) << "out of line";
+    for (Uint8 button : {SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE})
+        EXPECT_EQ(afterClick(middle(1), middle(0), button), mousePress(middle(1), middle(0))) << "button " << int(button);
     toolkit.showBoard(nullptr, 0, 0, 0);
-    EXPECT_EQ(afterClick(middle(1), middle(3)), mousePress(middle(1), middle(3))) << "the title and help show no board";
+    EXPECT_EQ(afterClick(middle(1), middle(0)), mousePress(middle(1), middle(0))) << "the title and help show no board";
 }
 
 // The window's close button, SIGINT and SIGTERM each become SDL's quit request:

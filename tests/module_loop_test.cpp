@@ -19,12 +19,7 @@ void pushJoystickButton(Uint8 button)
 
 void pushMouse(Uint32 type, int x, int y)
 {
-    screenPoint(x, y);
-    SDL_Event e = {};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
+    SDL_Event e = mouseEvent(type, SDL_BUTTON_LEFT, x, y);
     SDL_PushEvent(&e);
 }
 

@@ -11,47 +11,6 @@ namespace {
 
 const ModuleEvent kStale = {-7, 77, 555, 333};
 
-SDL_Event keyEvent(Uint32 type, SDLKey sym, SDLMod mod = KMOD_NONE)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
-SDL_Event joyEvent(Uint32 type, Uint8 button)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.jbutton.type = type;
-    e.jbutton.which = 0;
-    e.jbutton.button = button;
-    return e;
-}
-
-// A mouse button at a point of the picture.
-SDL_Event mouseEvent(Uint32 type, Uint8 button, int x, int y)
-{
-    screenPoint(x, y);
-    SDL_Event e = {};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event plainEvent(Uint32 type)
-{
-    SDL_Event e = {};
-    e.type = type;
-    return e;
-}
-
 int pendingEvents()
 {
     SDL_Event peek[64];
@@ -75,25 +34,25 @@ struct Translation {
 TEST_F(Input, EachEventIsTranslatedAndKeepsTheFieldsItDoesNotFill)
 {
     const Translation cases[] = {
-        {"Return", keyEvent(SDL_KEYDOWN, SDLK_RETURN), {EVENT_BUTTON, handheld::SELECT, 555, 333}},
-        {"Escape", keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), {EVENT_BUTTON, handheld::START, 555, 333}},
-        {"a", keyEvent(SDL_KEYDOWN, SDLK_a), {EVENT_BUTTON, handheld::A, 555, 333}},
-        {"Shift+a", keyEvent(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT), {EVENT_BUTTON, handheld::A, 555, 333}},
-        {"b", keyEvent(SDL_KEYDOWN, SDLK_b), {EVENT_BUTTON, handheld::B, 555, 333}},
-        {"x", keyEvent(SDL_KEYDOWN, SDLK_x), {EVENT_BUTTON, handheld::X, 555, 333}},
-        {"y", keyEvent(SDL_KEYDOWN, SDLK_y), {EVENT_BUTTON, handheld::Y, 555, 333}},
-        {"up", keyEvent(SDL_KEYDOWN, SDLK_UP), {EVENT_BUTTON, handheld::UP, 555, 333}},
-        {"down", keyEvent(SDL_KEYDOWN, SDLK_DOWN), {EVENT_BUTTON, handheld::DOWN, 555, 333}},
-        {"right", keyEvent(SDL_KEYDOWN, SDLK_RIGHT), {EVENT_BUTTON, handheld::RIGHT, 555, 333}},
-        {"left", keyEvent(SDL_KEYDOWN, SDLK_LEFT), {EVENT_BUTTON, handheld::LEFT, 555, 333}},
-        {"space", keyEvent(SDL_KEYDOWN, SDLK_SPACE), {EVENT_NONE, 77, 555, 333}},
-        {"keypad Enter", keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER), {EVENT_NONE, 77, 555, 333}},
-        {"keypad 8", keyEvent(SDL_KEYDOWN, SDLK_KP8), {EVENT_NONE, 77, 555, 333}},
-        {"release of a", keyEvent(SDL_KEYUP, SDLK_a), {EVENT_NONE, 77, 555, 333}},
-        {"joystick 1", joyEvent(SDL_JOYBUTTONDOWN, 1), {EVENT_BUTTON, 1, 555, 333}},
-        {"joystick 18", joyEvent(SDL_JOYBUTTONDOWN, 18), {EVENT_BUTTON, 18, 555, 333}},
-        {"joystick 255", joyEvent(SDL_JOYBUTTONDOWN, 255), {EVENT_BUTTON, 255, 555, 333}},
-        {"joystick release", joyEvent(SDL_JOYBUTTONUP, 4), {EVENT_NONE, 77, 555, 333}},
+        {"Return", keyboardEvent(SDL_KEYDOWN, SDLK_RETURN), {EVENT_BUTTON, handheld::SELECT, 555, 333}},
+        {"Escape", keyboardEvent(SDL_KEYDOWN, SDLK_ESCAPE), {EVENT_BUTTON, handheld::START, 555, 333}},
+        {"a", keyboardEvent(SDL_KEYDOWN, SDLK_a), {EVENT_BUTTON, handheld::A, 555, 333}},
+        {"Shift+a", keyboardEvent(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT), {EVENT_BUTTON, handheld::A, 555, 333}},
+        {"b", keyboardEvent(SDL_KEYDOWN, SDLK_b), {EVENT_BUTTON, handheld::B, 555, 333}},
+        {"x", keyboardEvent(SDL_KEYDOWN, SDLK_x), {EVENT_BUTTON, handheld::X, 555, 333}},
+        {"y", keyboardEvent(SDL_KEYDOWN, SDLK_y), {EVENT_BUTTON, handheld::Y, 555, 333}},
+        {"up", keyboardEvent(SDL_KEYDOWN, SDLK_UP), {EVENT_BUTTON, handheld::UP, 555, 333}},
+        {"down", keyboardEvent(SDL_KEYDOWN, SDLK_DOWN), {EVENT_BUTTON, handheld::DOWN, 555, 333}},
+        {"right", keyboardEvent(SDL_KEYDOWN, SDLK_RIGHT), {EVENT_BUTTON, handheld::RIGHT, 555, 333}},
+        {"left", keyboardEvent(SDL_KEYDOWN, SDLK_LEFT), {EVENT_BUTTON, handheld::LEFT, 555, 333}},
+        {"space", keyboardEvent(SDL_KEYDOWN, SDLK_SPACE), {EVENT_NONE, 77, 555, 333}},
+        {"keypad Enter", keyboardEvent(SDL_KEYDOWN, SDLK_KP_ENTER), {EVENT_NONE, 77, 555, 333}},
+        {"keypad 8", keyboardEvent(SDL_KEYDOWN, SDLK_KP8), {EVENT_NONE, 77, 555, 333}},
+        {"release of a", keyboardEvent(SDL_KEYUP, SDLK_a), {EVENT_NONE, 77, 555, 333}},
+        {"joystick 1", joystickEvent(SDL_JOYBUTTONDOWN, 1), {EVENT_BUTTON, 1, 555, 333}},
+        {"joystick 18", joystickEvent(SDL_JOYBUTTONDOWN, 18), {EVENT_BUTTON, 18, 555, 333}},
+        {"joystick 255", joystickEvent(SDL_JOYBUTTONDOWN, 255), {EVENT_BUTTON, 255, 555, 333}},
+        {"joystick release", joystickEvent(SDL_JOYBUTTONUP, 4), {EVENT_NONE, 77, 555, 333}},
         {"right press", mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 50), {EVENT_MOUSE_DOWN, 77, 100, 50}},
         {"right release", mouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 100, 50), {EVENT_MOUSE_UP, 77, 100, 50}},
         {"wheel step", mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELUP, 0, 0), {EVENT_MOUSE_DOWN, 77, 0, 0}},
@@ -118,6 +77,24 @@ TEST_F(Input, EachEventIsTranslatedAndKeepsTheFieldsItDoesNotFill)
     }
 }
 
+// The handheld keeps its own ways: a piece moves by the stick alone, and a
+// click on one in line with the hole is the mouse press it always was.
+TEST_F(Input, AClickOnAPieceInLineWithTheHoleStaysAMousePress)
+{
+    const int32_t cells[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    toolkit.showBoard(cells, 6, 6, 58);
+    SDL_Event click = mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 6 + 58 * 3, 6);
+    SDL_PushEvent(&click);
+    ModuleEvent record = kStale;
+    toolkit.pollEvent(&record);
+    toolkit.showBoard(nullptr, 0, 0, 0);
+    EXPECT_EQ(record.type, EVENT_MOUSE_DOWN);
+    EXPECT_EQ(record.x, 6 + 58 * 3);
+    EXPECT_EQ(record.y, 6);
+    toolkit.pollEvent(&record);
+    EXPECT_EQ(record.type, EVENT_NONE) << "and stands for no push of the stick";
+}
+
 TEST_F(Input, AnEmptyPollSaysNoneAndKeepsEverythingElse)
 {
     ModuleEvent record = {EVENT_BUTTON, 77, 555, 333};
@@ -130,7 +107,7 @@ TEST_F(Input, AnEmptyPollSaysNoneAndKeepsEverythingElse)
 
 TEST_F(Input, APollWithoutARecordLeavesTheQueueAlone)
 {
-    SDL_Event press = joyEvent(SDL_JOYBUTTONDOWN, 12);
+    SDL_Event press = joystickEvent(SDL_JOYBUTTONDOWN, 12);
     SDL_PushEvent(&press);
     EXPECT_EQ(toolkit.pollEvent(nullptr), 0);
     EXPECT_EQ(pendingEvents(), 1);
@@ -138,8 +115,8 @@ TEST_F(Input, APollWithoutARecordLeavesTheQueueAlone)
 
 TEST_F(Input, TwoPressesBetweenPollsArriveOnePerPollInOrder)
 {
-    SDL_Event first = joyEvent(SDL_JOYBUTTONDOWN, 2);
-    SDL_Event second = joyEvent(SDL_JOYBUTTONDOWN, 13);
+    SDL_Event first = joystickEvent(SDL_JOYBUTTONDOWN, 2);
+    SDL_Event second = joystickEvent(SDL_JOYBUTTONDOWN, 13);
     SDL_PushEvent(&first);
     SDL_PushEvent(&second);
     ModuleEvent record = kStale;
@@ -155,7 +132,7 @@ TEST_F(Input, TwoPressesBetweenPollsArriveOnePerPollInOrder)
 
 TEST_F(Input, FlushDropsEverythingPending)
 {
-    SDL_Event events[] = {joyEvent(SDL_JOYBUTTONDOWN, 8), keyEvent(SDL_KEYDOWN, SDLK_a),
+    SDL_Event events[] = {joystickEvent(SDL_JOYBUTTONDOWN, 8), keyboardEvent(SDL_KEYDOWN, SDLK_a),
                           mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 2), plainEvent(SDL_QUIT)};
     for (SDL_Event& e : events)
         SDL_PushEvent(&e);
@@ -208,9 +185,9 @@ TEST_F(Input, APressAnywhereInAPixelsSquareIsOnThatPixel)
 // SDL2 says a key again while it is held; the handheld's controls do not repeat.
 TEST_F(Input, AKeyThatSdl2SaysAgainWhileHeldIsNoNewPress)
 {
-    SDL_Event held = keyEvent(SDL_KEYDOWN, SDLK_DOWN);
+    SDL_Event held = keyboardEvent(SDL_KEYDOWN, SDLK_DOWN);
     held.key.repeat = 1;
-    SDL_Event pressed = keyEvent(SDL_KEYDOWN, SDLK_DOWN);
+    SDL_Event pressed = keyboardEvent(SDL_KEYDOWN, SDLK_DOWN);
     for (const SDL_Event& e : {pressed, held, held, pressed}) {
         ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), kEventQueued);
         ModuleEvent record = kStale;
@@ -235,7 +212,7 @@ TEST_F(Input, SignalsAreDroppedAndPressesGoOn)
             toolkit.pollEvent(&record);
             EXPECT_NE(record.type, EVENT_QUIT);
         }
-        SDL_Event press = joyEvent(SDL_JOYBUTTONDOWN, handheld::DOWN);
+        SDL_Event press = joystickEvent(SDL_JOYBUTTONDOWN, handheld::DOWN);
         SDL_PushEvent(&press);
         toolkit.pollEvent(&record);
         EXPECT_EQ(record.type, EVENT_BUTTON);

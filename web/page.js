@@ -1,6 +1,6 @@
 // The page around the game: lays it out for the screen it is on (web/layout.js),
-// shows the handheld's controls on a touch screen, turns swipes, taps and clicks
-// on the game into the stick, loads the game, and offers another game when one ends.
+// shows the handheld's controls on a touch screen, turns swipes on the game into
+// the stick and taps into clicks, loads the game, and offers another game when one ends.
 (function() {
   'use strict';
   var body = document.body;
@@ -122,31 +122,11 @@
     });
   }
 
-  // A tap on a piece in line with the hole slides it there, with the pieces
-  // between, one move each, as that many pushes of the stick would; the game
-  // says where its board and its hole are. A tap anywhere else (the hole, a
-  // piece out of line, the panel, the title or help) is the mouse press it always was.
-  function slidesForTap(x, y) {
-    var board = window.Module.tessel && window.Module.tessel.board;
-    if (!board) return null;
-    var box = canvas.getBoundingClientRect();
-    var column = Math.floor(((x - box.left) * canvas.width / box.width - board.left) / board.pitch);
-    var row = Math.floor(((y - box.top) * canvas.height / box.height - board.top) / board.pitch);
-    if (column < 0 || column > 3 || row < 0 || row > 3) return null;
-    var hole = board.cells.indexOf(0);
-    var holeColumn = hole % 4;
-    var holeRow = (hole - holeColumn) / 4;
-    if (row === holeRow && column !== holeColumn)
-      return {key: column < holeColumn ? 'ArrowRight' : 'ArrowLeft', count: Math.abs(column - holeColumn)};
-    if (column === holeColumn && row !== holeRow)
-      return {key: row < holeRow ? 'ArrowDown' : 'ArrowUp', count: Math.abs(row - holeRow)};
-    return null;
-  }
-
   // A swipe on the game is the stick: the piece moves the way the finger went,
   // so a swipe from a piece beside the hole toward the hole moves that piece.
-  // A touch that barely moves is a tap (above); one in between, or aslant, or
-  // cut short by the browser, does nothing.
+  // A touch that barely moves is a tap, which reaches the game as a mouse's left
+  // click where it was, as a click on the desktop does: the game decides what a
+  // click moves. One in between, or aslant, or cut short by the browser, does nothing.
   var TAP_LIMIT = 10;
   var SWIPE_LENGTH = 24;
   var swipe = null;
@@ -155,18 +135,14 @@
       if (list[i].identifier === id) return list[i];
     return null;
   }
-  // The stick pushed that many times: a press and a release each time.
-  function push(key, times) {
-    for (var count = 0; count < times; count++) {
-      sendKey('keydown', key);
-      sendKey('keyup', key);
-    }
-  }
-  // The same for one touch, with one buzz.
-  function slide(key, times) {
+  // The stick pushed once, with a buzz.
+  function slide(key) {
     buzz();
-    push(key, times);
+    sendKey('keydown', key);
+    sendKey('keyup', key);
   }
+  // Whether the game's last click came from a finger: a tap that moves pieces buzzes, a mouse's click never.
+  var tapped = false;
   function mouse(type, x, y) {
     canvas.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0}));
   }
@@ -191,33 +167,21 @@
     var dy = touch.clientY - start.y;
     var length = Math.sqrt(dx * dx + dy * dy);
     if (length < TAP_LIMIT) {
-      var slides = slidesForTap(start.x, start.y);
-      if (!slides) {
-        mouse('mousedown', start.x, start.y);
-        mouse('mouseup', start.x, start.y);
-        return;
-      }
-      slide(slides.key, slides.count);
+      tapped = true;
+      mouse('mousedown', start.x, start.y);
+      mouse('mouseup', start.x, start.y);
       return;
     }
     var key = null;
     if (length >= SWIPE_LENGTH && Math.abs(dx) >= 2 * Math.abs(dy)) key = dx > 0 ? 'ArrowRight' : 'ArrowLeft';
     if (length >= SWIPE_LENGTH && Math.abs(dy) >= 2 * Math.abs(dx)) key = dy > 0 ? 'ArrowDown' : 'ArrowUp';
-    if (key) slide(key, 1);
+    if (key) slide(key);
   }
   ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
     window.addEventListener(type, onGameTouch, {capture: true, passive: false});
   });
-  // A mouse's left click on a piece in line with the hole slides it as a tap
-  // does; any other click reaches the game as the mouse press it is. The page's
-  // own presses (a tap elsewhere, above) pass as they are.
   window.addEventListener('mousedown', function(event) {
-    if (event.target !== canvas || !event.isTrusted || event.button !== 0) return;
-    var slides = slidesForTap(event.clientX, event.clientY);
-    if (!slides) return;
-    event.stopPropagation();
-    event.preventDefault();
-    push(slides.key, slides.count);
+    if (event.target === canvas && event.isTrusted) tapped = false;
   }, true);
 
   // The game's keys never scroll the page.
@@ -267,6 +231,9 @@
     tesselData: data,
     print: function(text) { console.log(text); },
     printErr: function(text) { console.warn(text); },
+    onClickSlid: function() {
+      if (tapped) buzz();
+    },
     onGameOver: function() {
       body.classList.add('over');
       document.getElementById('again').focus();

@@ -6,6 +6,8 @@
 
 // Once the program is asked to end, every poll says so, until every screen has ended.
 static bool quitting = false;
+// The board as the game last showed it, where a click may move its pieces.
+static BoardOnScreen shownBoard = {false, {0}, 0, 0, 0};
 // The stick's pushes that a click on a piece stands for, given one a poll.
 static int slidesLeft = 0;
 static int32_t slideDirection = 0;
@@ -52,6 +54,18 @@ static void notice(const SDL_Event& raw)
     displayNotice(raw);
 }
 
+void Toolkit::showBoard(const int32_t* cells, int left, int top, int pitch)
+{
+    shownBoard.shown = cells != NULL;
+    if (!cells)
+        return;
+    for (int cell = 0; cell < 16; ++cell)
+        shownBoard.cells[cell] = cells[cell];
+    shownBoard.left = left;
+    shownBoard.top = top;
+    shownBoard.pitch = pitch;
+}
+
 void Toolkit::flushEvents()
 {
     slidesLeft = 0;
@@ -94,7 +108,7 @@ int Toolkit::pollEvent(ModuleEvent* event)
         int32_t y = raw.button.y;
         displayPoint(&x, &y);
         if (raw.type == SDL_MOUSEBUTTONDOWN && raw.button.button == SDL_BUTTON_LEFT) {
-            slidesLeft = platformClickSlides(x, y, &slideDirection);
+            slidesLeft = platformClickSlides(shownBoard, x, y, &slideDirection);
             if (slidesLeft > 0) {
                 takeSlide(event);
                 break;

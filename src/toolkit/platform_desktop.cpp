@@ -1,13 +1,14 @@
-// The desktop: a window among others, and any gamepad, read by where its
-// buttons sit, as the browser reads one.
+// The desktop: a window among others, a mouse that moves the piece it clicks,
+// and any gamepad, read by where its buttons sit, as the browser reads one.
 #include "toolkit/platform.h"
 
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <stdlib.h>
 
-#include "toolkit/platform_window.h"
+#include "toolkit/controller_layout.h"
+#include "toolkit/hand_over.h"
 #include "toolkit/stick.h"
-#include "toolkit/toolkit.h"
 
 void platformBeforeInit()
 {
@@ -22,12 +23,6 @@ void platformBeforeInit()
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
 }
 
-void platformIdle()
-{
-    // Sleeps until something is queued, and leaves it there for the next poll.
-    SDL_WaitEvent(NULL);
-}
-
 void platformBeforeDisplay()
 {
     // Without video there is no window, and SDL 1.2 would crash on a window's icon.
@@ -40,6 +35,22 @@ void platformBeforeDisplay()
         return;
     SDL_WM_SetIcon(icon, NULL);
     SDL_FreeSurface(icon);
+}
+
+void platformBeforePicture()
+{
+    // The game owns its thread: nothing else waits for a turn.
+}
+
+void platformIgnoreMouseMotion()
+{
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+}
+
+void platformIdle()
+{
+    // Sleeps until something is queued, and leaves it there for the next poll.
+    SDL_WaitEvent(NULL);
 }
 
 // Only sdl12-compat, which reports 1.2.50 and later, hands a pad over by its
@@ -65,4 +76,27 @@ int32_t platformJoystickAxis(Uint8 axis, Sint16 value)
 bool platformEndsOnQuit()
 {
     return true;
+}
+
+int platformClickSlides(const BoardOnScreen& board, int x, int y, int32_t* direction)
+{
+    return clickSlides(board, x, y, direction);
+}
+
+bool platformFontUsable(const char*)
+{
+    // SDL_ttf reads the file itself and says when it cannot.
+    return true;
+}
+
+void platformFontEngineQuit()
+{
+    TTF_Quit();
+}
+
+// As on the handheld: where the machine has the handheld's menu program, it takes
+// over; elsewhere the hand-over fails and the game ends.
+void platformHandOver()
+{
+    handOverToMenu();
 }

@@ -2,9 +2,23 @@
 // no window to name and nothing to share the processor with.
 #include "toolkit/platform.h"
 
+#include <SDL_ttf.h>
+
+#include "toolkit/hand_over.h"
+
 void platformBeforeInit() {}
 
 void platformBeforeDisplay() {}
+
+void platformBeforePicture()
+{
+    // The game owns the machine: nothing else waits for a turn.
+}
+
+void platformIgnoreMouseMotion()
+{
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+}
 
 void platformIdle()
 {
@@ -23,30 +37,30 @@ int32_t platformJoystickAxis(Uint8, Sint16)
     return -1;
 }
 
-// SDL2 builds of the handheld's own platform (the tests') know no controller layout.
-int32_t platformControllerButton(Uint8)
-{
-    return -1;
-}
-
-int32_t platformControllerAxis(Uint8, Sint16)
-{
-    return -1;
-}
-
 // SIGINT and SIGTERM become a quit request, which the handheld drops: only START ends the game.
 bool platformEndsOnQuit()
 {
     return false;
 }
 
-void platformBoard(const int32_t*, int, int, int)
+int platformClickSlides(const BoardOnScreen&, int, int, int32_t*)
 {
-    // No touch screen: a piece moves by the stick alone.
+    // A mouse press stays a mouse press: a piece moves by the stick alone.
+    return 0;
 }
 
-int platformClickSlides(int, int, int32_t*)
+bool platformFontUsable(const char*)
 {
-    // A mouse press stays a mouse press.
-    return 0;
+    // SDL_ttf reads the file itself and says when it cannot.
+    return true;
+}
+
+void platformFontEngineQuit()
+{
+    TTF_Quit();
+}
+
+void platformHandOver()
+{
+    handOverToMenu();
 }

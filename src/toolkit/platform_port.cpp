@@ -1,13 +1,13 @@
 // Today's Linux handhelds, through PortMaster: SDL2 itself, the whole screen,
-// pads read by the buttons the device has printed on them, and the firmware's
-// hotkey exit obeyed at once.
+// pads read by the buttons the device has printed on them, a touch screen or
+// mouse that moves the piece it touches, and the firmware's hotkey exit obeyed at once.
 #include "toolkit/platform.h"
 
+#include <SDL_ttf.h>
 #include <cstdio>
 
-#include "toolkit/platform_window.h"
+#include "toolkit/controller_layout.h"
 #include "toolkit/stick.h"
-#include "toolkit/toolkit.h"
 
 void platformBeforeInit()
 {
@@ -17,6 +17,16 @@ void platformBeforeInit()
 void platformBeforeDisplay()
 {
     // The display names its window itself.
+}
+
+void platformBeforePicture()
+{
+    // The game owns its thread: nothing else waits for a turn.
+}
+
+void platformIgnoreMouseMotion()
+{
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 }
 
 // At rest the game sleeps this long between polls. SDL2's own wait wakes every
@@ -54,6 +64,22 @@ int32_t platformControllerAxis(Uint8 axis, Sint16 value)
 bool platformEndsOnQuit()
 {
     return true;
+}
+
+int platformClickSlides(const BoardOnScreen& board, int x, int y, int32_t* direction)
+{
+    return clickSlides(board, x, y, direction);
+}
+
+bool platformFontUsable(const char*)
+{
+    // SDL_ttf reads the file itself and says when it cannot.
+    return true;
+}
+
+void platformFontEngineQuit()
+{
+    TTF_Quit();
 }
 
 void platformHandOver()

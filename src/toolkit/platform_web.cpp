@@ -14,10 +14,7 @@ EM_ASYNC_JS(void, waitForInput, (), { await Module.tessel.waitForInput(); })
 EM_ASYNC_JS(void, giveThePageItsTurn, (), { await Module.tessel.nextSlice(); })
 EM_ASYNC_JS(int, registerFont, (const char* path), { return await Module.tessel.registerFont(UTF8ToString(path)); })
 EM_JS(void, announceGameOver, (), { Module.tessel.gameOver(); })
-EM_JS(void, announceBoard, (const int32_t* cells, int left, int top, int pitch), {
-    Module.tessel.board = cells ? {cells: Array.from(HEAP32.subarray(cells >> 2, (cells >> 2) + 16)), left: left,
-                                   top: top, pitch: pitch} : null;
-})
+EM_JS(void, announceClickSlid, (), { Module.tessel.clickSlid(); })
 
 // Where a channel of a 16-bit pixel sits: its mask, the lowest bit, how many bits.
 struct Channel {
@@ -121,16 +118,14 @@ bool platformEndsOnQuit()
     return false;
 }
 
-// The page turns a tap on a piece in line with the hole into that many moves.
-void platformBoard(const int32_t* cells, int left, int top, int pitch)
+// The page hands a tap on the game over as a mouse's left click, and a finger's
+// tap that moves pieces buzzes, as a swipe does: the page knows which was a finger.
+int platformClickSlides(const BoardOnScreen& board, int x, int y, int32_t* direction)
 {
-    announceBoard(cells, left, top, pitch);
-}
-
-int platformClickSlides(int, int, int32_t*)
-{
-    // The page turns a click on a piece into the stick's pushes itself, as it does a tap.
-    return 0;
+    int slides = clickSlides(board, x, y, direction);
+    if (slides > 0)
+        announceClickSlid();
+    return slides;
 }
 
 bool platformFontUsable(const char* path)

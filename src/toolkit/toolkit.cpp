@@ -33,11 +33,6 @@ bool Toolkit::start()
     return true;
 }
 
-void Toolkit::showBoard(const int32_t* cells, int left, int top, int pitch)
-{
-    platformBoard(cells, left, top, pitch);
-}
-
 void Toolkit::stop()
 {
     SDL_JoystickClose(joystick);

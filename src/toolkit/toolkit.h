@@ -64,7 +64,7 @@ public:
     void freeFont();
 
     // Says where the board is on the screen now (null cells: there is none),
-    // for a platform where a finger can move the piece it touches.
+    // for a platform where a click or a finger moves the piece it touches.
     void showBoard(const int32_t* cells, int left, int top, int pitch);
 };
 

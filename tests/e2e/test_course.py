@@ -82,29 +82,17 @@ class Course(unittest.TestCase):
         self.expect_frame(game, FRAMES.game(board, counted), "four moves counted")
 
     def test_a_click_on_a_piece_in_line_with_the_hole_slides_it_and_the_pieces_between(self):
+        """A real mouse's click reaches the game at the pixel it lands on: the board's
+        first pixel in the hole's row slides its three pieces. Which pixels slide
+        what is the click rule's, tested in-process."""
         game = self.start()
         self.enter_game(game)
-        board, counted = puzzle.SOLVED, 0
-
-        def middle(cell):
-            return 6 + 58 * cell + 28
-
-        # Each click, then a key whose move shows that the click did what it should and no
-        # more. The hole starts bottom right: (row, column) of each click, and what it does.
-        for what, cell, keys in (
-                ("beside the hole", (3, 2), ["Right"]),           # the hole then goes back to (3, 3)
-                ("three away in its row", (3, 0), ["Right"] * 3),  # then back to (3, 1)
-                ("three away in its column", (0, 1), ["Down"] * 3),  # then to (0, 2)
-                ("out of line", (1, 0), []),                       # then to (0, 3)
-                ("on the hole", (0, 3), []),                       # then to (1, 3)
-                ("on the panel, in the hole's row", None, [])):
-            x, y = (middle(cell[1]), middle(cell[0])) if cell else (280, middle(1))
-            game.click_picture(x, y)
-            board, counted = puzzle.play(board, keys)[0], counted + len(keys)
-            check = next(key for key in ("Left", "Up") if puzzle.move(board, key))
-            game.keys(check)
-            board, counted = puzzle.move(board, check), counted + 1
-            self.expect_frame(game, FRAMES.game(board, counted), "a click %s, then %s" % (what, check))
+        game.click_picture(6, 6 + 58 * 3 + 28)
+        board, counted = puzzle.play(puzzle.SOLVED, ["Right"] * 3)
+        # A key's move after it shows that the click did no more.
+        game.keys("Down")
+        board, counted = puzzle.move(board, "Down"), counted + 1
+        self.expect_frame(game, FRAMES.game(board, counted), "a click at the board's left edge, then Down")
         self.assertIsNone(game.process.poll())
 
     def test_a_click_closes_help(self):

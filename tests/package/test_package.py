@@ -179,8 +179,7 @@ class HandheldConfigure(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr)
         with open(os.path.join(folder, "CMakeFiles", "tessel_core.dir", "build.make")) as rules:
             platform_files = sorted(set(re.findall(r"src/toolkit/((?:platform|display)_\w+\.cpp)", rules.read())))
-        self.assertEqual(platform_files, ["display_sdl1.cpp", "platform_handheld.cpp", "platform_linux.cpp",
-                                          "platform_menu.cpp"])
+        self.assertEqual(platform_files, ["display_sdl1.cpp", "platform_handheld.cpp"])
 
     @unittest.skipUnless(SYSROOT, "needs an ARM sysroot")
     def test_a_sysroot_without_a_static_freetype(self):

@@ -113,21 +113,3 @@ void setWaitHook(std::function<void(Uint32)> hook)
 {
     waitHook = std::move(hook);
 }
-
-SDL_Event joystickPress(Uint8 button)
-{
-    SDL_Event e = {};
-    e.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.type = SDL_JOYBUTTONDOWN;
-    e.jbutton.button = button;
-    return e;
-}
-
-SDL_Event keyboardEvent(Uint32 type, SDLKey sym)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.sym = sym;
-    return e;
-}

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "support/sdl_names.h"
+#include "support/events.h"
 
 // A scripted event waits until the screen has painted and a poll has found the
 // queue empty, so the flush that opens every screen loop never swallows it.
@@ -31,8 +31,5 @@ int flipsSoFar();
 // How often the game slept until the next event (SDL_WaitEvent), as the desktop does when idle.
 int idleWaitsSoFar();
 
-SDL_Event joystickPress(Uint8 button);
-// A key's press (SDL_KEYDOWN) or release (SDL_KEYUP).
-SDL_Event keyboardEvent(Uint32 type, SDLKey sym);
 
 #endif

@@ -61,6 +61,12 @@ const SCREENS = [
   // 274 pixels between the margins: two columns; the full 290 is 1.2083; three device pixels (×1) would be 83 %.
   {name: 'wide phone, landscape, 290 high', context: phone(780, 290, 3), layout: 'landscape', game: 386.67, whole: false,
    hint: false},
+  // The shortest screen that holds the controls, at the least a thumb can hit (44): 164 pixels between
+  // the margins hold the 140-pixel stick and two columns of 163. Beside them, 358 by 180: 0.75; ×0.5 would be 67 %.
+  {name: 'phone, landscape, 180 high', context: phone(640, 180, 2), layout: 'landscape', game: 240, whole: false,
+   hint: false},
+  // 32 pixels between the game and START: the 18-pixel line on touch with its margins would need 34, so it stays hidden.
+  {name: 'phone, portrait, 590 high', context: phone(360, 590, 2), layout: 'portrait', game: 360, whole: false, hint: false},
 ];
 
 // Every box the player sees, by name, in CSS pixels.

@@ -92,44 +92,38 @@ test('a held arrow moves one piece, however long the browser repeats it', LIMIT,
   });
 });
 
-// Where a cell of the board, or any pixel of the game's picture, is on the page.
-async function pagePoint(page, x, y) {
-  const box = await page.locator('#canvas').boundingBox();
-  return [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 240];
-}
-const cellPoint = (page, row, column) => pagePoint(page, 6 + 58 * column + 28, 6 + 58 * row + 28);
-
-test('a mouse click on a piece in line with the hole slides it and those between; any other click is a press', LIMIT, async () => {
+// A mouse on the page is the desktop's: a left click on a piece in line with
+// the hole slides it there, at the pixel it lands on; which pixels slide what is
+// the game's click rule, tested in-process.
+test('a left click slides the piece it lands on toward the hole; a right or middle click moves nothing', LIMIT, async () => {
   await withPage({}, async ({page, server}) => {
     await page.goto(server.url);
     await web.expectFrame(page, frames.title(), 'the title');
-    await page.mouse.click(...await cellPoint(page, 0, 1));  // no board on the title: a press, which starts the game
+    await page.mouse.click(...await web.cellPoint(page, 0, 1));  // no board on the title: a press, which starts the game
     await web.expectFrame(page, frames.game(), 'the first game frame after a click');
     let board = web.SOLVED;
     let moves = 0;
     // Each click, then a key whose move shows that the click did what it should and no more.
-    for (const [what, at, key, times] of [
-      ['beside the hole', [3, 2], 'ArrowRight', 1],       // the hole at the bottom right; then back there
-      ['three away in its row', [3, 0], 'ArrowRight', 3],  // then the hole at (3, 1)
-      ['three away in its column', [0, 1], 'ArrowDown', 3],  // then at (1, 1)
-      ['out of line', [2, 2], null, 0],                    // then at (2, 1)
-      ['on the hole', [2, 1], null, 0],
-      ['on the panel, in the hole\'s row', null, null, 0],
+    const bottomRow = web.cellMiddle(3);
+    for (const [what, x, button, key, times] of [
+      // The board's first pixel in the hole's row: three pieces slide right.
+      ['a left click at the board\'s left edge', web.CELL.left, 'left', 'ArrowRight', 3],
+      ['a right click on a piece in line', web.cellMiddle(3), 'right', null, 0],
+      ['a middle click on a piece in line', web.cellMiddle(3), 'middle', null, 0],
     ]) {
-      // The panel beside the board, in the row of the hole at (3, 1): no fifth column of the board.
-      await page.mouse.click(...(at ? await cellPoint(page, ...at) : await pagePoint(page, 280, 6 + 58 * 3 + 28)));
+      await page.mouse.click(...await web.picturePoint(page, x, bottomRow), {button});
       for (let i = 0; i < times; i++) board = web.move(board, key);
       moves += times;
       const check = web.move(board, 'ArrowUp') ? 'ArrowUp' : 'ArrowLeft';
       await page.keyboard.press(check);
       board = web.move(board, check);
       moves += 1;
-      await web.expectFrame(page, frames.game(board, moves), `a click ${what}, then ${check}`);
+      await web.expectFrame(page, frames.game(board, moves), `${what}, then ${check}`);
     }
     // Help shows no board: a click there goes back to the game and moves nothing.
     await page.keyboard.press('y');
     await web.expectFrame(page, frames.title(), 'the help picture');
-    await page.mouse.click(...await cellPoint(page, 0, 1));
+    await page.mouse.click(...await web.cellPoint(page, 0, 1));
     await web.expectFrame(page, frames.game(board, moves), 'the game again, unchanged');
   });
 });

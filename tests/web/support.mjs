@@ -166,6 +166,16 @@ export async function canvasPixels(page) {
 // The counter's box: the game draws its six digits from (249, 8). The canvas
 // draws text with its own edge shading, so inside the box only the shapes of
 // the lit segments are compared; every other pixel must be exact.
+// Where a pixel of the game's 320x240 picture is on the page: the middle of
+// the square it shows as. The board's cells are 58 pixels apart from (6, 6).
+export async function picturePoint(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 240];
+}
+export const CELL = {left: 6, top: 6, pitch: 58};
+export const cellMiddle = (cell) => CELL.left + CELL.pitch * cell + 28;
+export const cellPoint = (page, row, column) => picturePoint(page, cellMiddle(column), cellMiddle(row));
+
 export const COUNTER = {left: 246, top: 4, right: 320, bottom: 38};
 
 function inCounter(x, y) {

@@ -64,13 +64,6 @@ async function tapToStart(page, fingers) {
   await web.expectFrame(page, frames.game(), 'the first game frame after a tap');
 }
 
-// Where a cell of the board is on the page: the game's cells are 58 of its
-// pixels apart from (6, 6), each piece 56 wide, on its 320x240 picture.
-async function cellCentre(page, row, column) {
-  const box = await page.locator('#canvas').boundingBox();
-  return [box.x + (6 + 58 * column + 28) * box.width / 320, box.y + (6 + 58 * row + 28) * box.height / 240];
-}
-
 async function tap(fingers, [x, y]) {
   await fingers.send('touchStart', [[x, y, 1]]);
   await fingers.send('touchEnd', []);
@@ -78,57 +71,40 @@ async function tap(fingers, [x, y]) {
 
 const arrows = async (page) => (await page.evaluate(() => window.keyLog)).filter((entry) => entry.includes('Arrow'));
 
-test('a tap on a piece in line with the hole slides it and those between, one move each', LIMIT, async () => {
+// The page sends the game no keys for a tap: the game decides what a click moves.
+test('a tap reaches the game as a press where it was; one on a piece in line with the hole slides it with a buzz, a mouse\'s without', LIMIT, async () => {
   await withPhone(PORTRAIT, async (page, fingers) => {
     await tapToStart(page, fingers);
-    let board = web.SOLVED;
-    let moves = 0;
-    const slide = (key, times) => {
-      for (let i = 0; i < times; i++) board = web.move(board, key);
-      moves += times;
-    };
-    // The hole is at the bottom right: three away in its row is the bottom left.
-    await tap(fingers, await cellCentre(page, 3, 0));
-    slide('ArrowRight', 3);
-    await web.expectFrame(page, frames.game(board, moves), 'three pieces of the row slid right, three moves');
-    // The hole is at the bottom left now: three away in its column is the top left.
-    await tap(fingers, await cellCentre(page, 0, 0));
-    slide('ArrowDown', 3);
-    await web.expectFrame(page, frames.game(board, moves), 'three pieces of the column slid down, six moves');
-    // The hole is at the top left: the piece beside it on its right.
-    await tap(fingers, await cellCentre(page, 0, 1));
-    slide('ArrowLeft', 1);
-    await web.expectFrame(page, frames.game(board, moves), 'the piece beside the hole slid left into it');
-    assert.equal((await arrows(page)).length, 2 * moves, 'a press and a release for each piece that slid');
-  });
-});
-
-test('a tap on the hole, on a piece out of line or on the panel moves nothing, and stays a mouse press', LIMIT, async () => {
-  await withPhone(PORTRAIT, async (page, fingers) => {
-    await tapToStart(page, fingers);
-    await page.evaluate(() => { window.mousePresses = []; });
-    const box = await page.locator('#canvas').boundingBox();
+    await page.evaluate(() => { window.mousePresses = []; window.buzzes = []; });
+    const bottomRow = web.cellMiddle(3);
     const taps = [
-      await cellCentre(page, 1, 1),  // out of line with the hole at the bottom right
-      await cellCentre(page, 3, 3),  // the hole
-      [box.x + 280 * box.width / 320, box.y + (6 + 58 * 3 + 28) * box.height / 240],  // the panel, in the hole's row
+      await web.picturePoint(page, web.CELL.left, bottomRow),  // the board's first pixel in the hole's row
+      await web.picturePoint(page, web.CELL.left + 3 * web.CELL.pitch - 1, bottomRow),  // the last of its third cell
+      await web.picturePoint(page, 280, bottomRow),  // the panel beside the board
     ];
     for (const point of taps) await tap(fingers, point);
-    // One move by the keyboard after them: the frame shows whether any tap moved a piece.
-    await page.keyboard.press('ArrowDown');
-    await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'only the keyboard\'s move');
-    assert.deepEqual(await arrows(page), ['down ArrowDown', 'up ArrowDown']);
+    // Three right, with the hole at the bottom right; then two left, with the hole at the bottom left.
+    let board = web.SOLVED;
+    for (const [key, times] of [['ArrowRight', 3], ['ArrowLeft', 2]])
+      for (let i = 0; i < times; i++) board = web.move(board, key);
+    await page.mouse.click(...await web.cellPoint(page, 3, 3));  // the mouse's: one more left
+    board = web.move(board, 'ArrowLeft');
+    await page.keyboard.press('ArrowDown');  // the piece above the hole: nothing more slid
+    board = web.move(board, 'ArrowDown');
+    await web.expectFrame(page, frames.game(board, 7), 'three, two and one slid, then the key\'s move');
+    assert.deepEqual(await arrows(page), ['down ArrowDown', 'up ArrowDown'], 'the page pushed the stick for no tap');
     const presses = await page.evaluate(() => window.mousePresses);
-    assert.equal(presses.length, taps.length, 'each tap reached the game as a mouse press');
-    presses.forEach(([x, y], k) => assert.ok(Math.abs(x - taps[k][0]) <= 1 && Math.abs(y - taps[k][1]) <= 1,
-      `tap ${k} pressed at ${x},${y}, not where it was`));
+    assert.equal(presses.length, taps.length + 1, 'each tap and the click reached the game as a mouse press');
+    taps.forEach(([x, y], k) => assert.ok(Math.abs(presses[k][0] - x) <= 1 && Math.abs(presses[k][1] - y) <= 1,
+      `tap ${k} pressed at ${presses[k]}, not at ${x},${y}`));
+    assert.equal((await page.evaluate(() => window.buzzes)).length, 2, 'a buzz for each tap that slid pieces, none for the panel or the mouse');
   });
 });
 
 test('a swipe from the piece beside the hole toward the hole moves that piece', LIMIT, async () => {
   await withPhone(PORTRAIT, async (page, fingers) => {
     await tapToStart(page, fingers);
-    const [x, y] = await cellCentre(page, 3, 2);
+    const [x, y] = await web.cellPoint(page, 3, 2);
     await fingers.swipe(x, y, x + 60, y);
     await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowRight'), 1), 'the piece slid into the hole');
   });
@@ -140,7 +116,7 @@ test('on help there is no board to tap: a tap goes back to the game and moves no
     await page.locator('.pad [data-key="y"]').tap();
     await web.expectFrame(page, frames.title(), 'the help picture');
     // Where the game's row of three would be: pieces moved here would show on the board.
-    await tap(fingers, await cellCentre(page, 3, 0));
+    await tap(fingers, await web.cellPoint(page, 3, 0));
     await web.expectFrame(page, frames.game(), 'the unchanged game after help');
     await page.keyboard.press('ArrowDown');
     await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'one move after help');

@@ -245,6 +245,11 @@ Module.tessel = (function() {
       });
     },
 
+    // A click on the game moved pieces: the page buzzes where a finger made it.
+    clickSlid: function() {
+      if (Module.onClickSlid) Module.onClickSlid();
+    },
+
     gameOver: function() {
       if (Module.onGameOver) Module.onGameOver();
     }

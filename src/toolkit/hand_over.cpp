@@ -1,11 +1,10 @@
-// The handheld and the desktop: the game hands the machine back to the
-// handheld's menu program, which replaces this process.
-#include "toolkit/platform.h"
+// The hand-over to the handheld's menu program, which replaces this process.
+#include "toolkit/hand_over.h"
 
 #include <cstdio>
 #include <unistd.h>
 
-void platformHandOver()
+void handOverToMenu()
 {
     if (chdir("/usr/gp2x") != 0) {
         // the hand-over is tried all the same; a failed one shows below

@@ -1,8 +1,7 @@
-// The desktop and today's handhelds: a gamepad in SDL2's controller layout, as
-// SDL2 hands it over, or sdl12-compat on the desktop, read one way on both
-// (platform_window.cpp).
-#ifndef TESSEL_PLATFORM_WINDOW_H
-#define TESSEL_PLATFORM_WINDOW_H
+// A gamepad in SDL2's controller layout, as SDL2 hands it over on today's
+// handhelds, and sdl12-compat on the desktop: read one way on both.
+#ifndef TESSEL_CONTROLLER_LAYOUT_H
+#define TESSEL_CONTROLLER_LAYOUT_H
 
 #include <SDL.h>
 #include <stdint.h>
