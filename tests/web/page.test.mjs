@@ -76,6 +76,53 @@ test('the canvas is centred as large as fits with sharp pixels, no cursor, and k
   });
 });
 
+// This SDL draws every picture by reading its canvas back: each 2D canvas is
+// made for that, or every read is slow, though the console stays quiet.
+test('every 2D canvas the game draws with is made for reading back', LIMIT, async () => {
+  const recorder = `(() => {
+    window.contexts = [];
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(type, ...rest) {
+      const context = getContext.call(this, type, ...rest);
+      if (type === '2d' && context && !window.contexts.includes(context)) window.contexts.push(context);
+      return context;
+    };
+  })();`;
+  await withPage({init: [recorder]}, async ({page, server}) => {
+    await page.goto(server.url);
+    await enterGameWith(page, frames);
+    const reads = await page.evaluate(() => window.contexts.map((context) => context.getContextAttributes().willReadFrequently));
+    assert.ok(reads.length > 16, `only ${reads.length} canvases: the display and the pictures have one each`);
+    assert.deepEqual(reads.filter((read) => read !== true), []);
+  });
+});
+
+// The start-up is cut into short tasks: the page gets a turn once a slice of
+// time is spent, and not before. Held with the page's clock standing still, and
+// with it leaping ahead at every look.
+test('the start-up gives the page a turn only once its slice is spent', LIMIT, async () => {
+  const clock = (step) => `(() => {
+    let now = 0;
+    performance.now = () => (now += ${step});
+    window.turns = 0;
+    if (window.scheduler && scheduler.yield) {
+      const give = scheduler.yield.bind(scheduler);
+      scheduler.yield = () => { window.turns += 1; return give(); };
+    }
+  })();`;
+  for (const [step, what] of [[0, 'standing still'], [100, 'leaping ahead']]) {
+    await withPage({init: [clock(step)]}, async ({page, server}) => {
+      await page.goto(server.url);
+      await web.expectFrame(page, frames.title(), `the title, the clock ${what}`);
+      assert.ok(await page.evaluate(() => Boolean(window.scheduler && scheduler.yield)), 'this browser has scheduler.yield');
+      const files = (await (await page.request.get(server.url + 'tessel.files.json')).json()).files.length;
+      const turns = await page.evaluate(() => window.turns);
+      if (step === 0) assert.equal(turns, 0, 'a turn given while the slice was not spent');
+      else assert.ok(turns >= files, `${turns} turns for ${files} files and their pictures, where each spent a slice`);
+    });
+  }
+});
+
 test('a held arrow moves one piece, however long the browser repeats it', LIMIT, async () => {
   await withPage({}, async ({page, server}) => {
     await page.goto(server.url);
