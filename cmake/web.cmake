@@ -42,7 +42,8 @@ add_custom_command(
 add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/web/index.html ${CMAKE_BINARY_DIR}/tessel-web.zip)
 
 # The browser tests compare the canvas with frames that the native build's
-# render_frame composes; without it (TESSEL_RENDER) there are none.
+# render_frame composes; without it there are none.
+set(TESSEL_RENDER "" CACHE FILEPATH "the native build's tests/render_frame, which composes the browser tests' reference frames")
 include(CTest)
 if(BUILD_TESTING AND TESSEL_RENDER)
   add_subdirectory(tests/web)

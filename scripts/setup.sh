@@ -1,6 +1,9 @@
 # Shared by scripts/play, scripts/test and scripts/bench: installs what is missing and builds.
 # Sourced, not run; expects $ROOT to be the project's top folder.
 
+# The Python harness that drives the real game (tests/support/) and the tools it uses, for every script.
+export PYTHONPATH="$ROOT/tests/support:$ROOT/tools${PYTHONPATH:+:$PYTHONPATH}"
+
 # Building and playing, on sdl12-compat for a window twice as large.
 PLAY_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libgtest-dev
 libsdl1.2-compat xvfb xdotool imagemagick python3"

@@ -7,9 +7,8 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import Game, VirtualDisplay, save_pixels  # noqa: E402
+from desktop import Game, VirtualDisplay, save_pixels
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 

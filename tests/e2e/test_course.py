@@ -4,15 +4,13 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from reference import ARTIFACTS, BINARY, FULL_SCREEN, GAME_ENV, PORT, ROOT, START_LINE, WRAPPER, Frames, cell_pixels  # noqa: E402
-import puzzle  # noqa: E402
-from desktop import Game, VirtualDisplay  # noqa: E402
+from reference import ARTIFACTS, BINARY, FULL_SCREEN, GAME_ENV, PORT, ROOT, START_LINE, WRAPPER, Frames, cell_pixels
+import puzzle
+from desktop import Game, VirtualDisplay
 
 FRAMES = Frames()
 

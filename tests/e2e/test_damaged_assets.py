@@ -1,22 +1,21 @@
-"""Damaged assets end to end: for each picture, a course where it is missing and
-one where it loads as a picture of the wrong size; and a course without the
-font. Each plays the real binary through title, game, a move, help, back and
-quit, and must end normally with exactly the lines that name what was wrong.
-Every frame is compared with one composed from the same damaged assets; a
-missing piece's cell must show the background. The other kinds of damage are
-tried in-process, in damaged_assets_test."""
+"""Damaged assets end to end, where only the whole program shows it: the real
+binary plays title, game, a move, help, back and quit, ends normally, and prints
+exactly the lines that name what was wrong, in order. Two courses: pieces, help
+and the font damaged with the game's background there (it then loads the rest),
+and the game's background missing (it then loads nothing more). Every frame is
+compared with one composed from the same damaged assets; a missing piece's cell
+must show the background. Each asset and each kind of damage is tried
+in-process, in damaged_assets_test."""
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from reference import BINARY, ROOT, START_LINE, Frames, cell_pixels  # noqa: E402
-import puzzle  # noqa: E402
-from desktop import Game, VirtualDisplay, picture_pixels  # noqa: E402
+from reference import BINARY, ROOT, START_LINE, Frames, cell_pixels
+import puzzle
+from desktop import Game, VirtualDisplay, picture_pixels
 
 START = START_LINE.rstrip("\n")
 NO_FONT = "tessel: Toolkit::drawString(): no font."
@@ -32,35 +31,38 @@ def damage(path, kind):
     return True
 
 
-def expected_lines(asset, loads):
-    """What the whole course prints when asset is damaged and does or does not load."""
+def expected_lines(damaged):
+    """What the whole course prints with the assets of damaged spoilt ({asset: whether it still loads})."""
+    missing = [asset for asset, loads in damaged.items() if not loads]
     title = help_ = game = []
     draws = [[]] * GAME_DRAWS
-    if not loads:
-        if asset == "res/about/back.bmp":
-            title = help_ = ["tessel: ModuleAbout::setup(): No background file."]
-        elif asset == "res/back.bmp":
-            game, draws = ["tessel: ModuleGame::setup(): No background file."], [[NO_FONT]] * GAME_DRAWS
-        elif asset == "res/crystal.ttf":
-            game, draws = ["tessel: Toolkit::loadFont(): couldn't load font."], [[NO_FONT]] * GAME_DRAWS
-        else:
-            game = ["tessel: ModuleGame::loadPiece(): No piece file (%s)." % asset]
+    if "res/about/back.bmp" in missing:
+        title = help_ = ["tessel: ModuleAbout::setup(): No background file."]
+    if "res/back.bmp" in missing:
+        # Without its background the game screen loads nothing more.
+        game, draws = ["tessel: ModuleGame::setup(): No background file."], [[NO_FONT]] * GAME_DRAWS
+    else:
+        game = ["tessel: ModuleGame::loadPiece(): No piece file (%s)." % asset
+                for asset in sorted(missing) if asset[4:6].isdigit()]
+        if "res/crystal.ttf" in missing:
+            game, draws = game + ["tessel: Toolkit::loadFont(): couldn't load font."], [[NO_FONT]] * GAME_DRAWS
     lines = [START] + title + game + draws[0] + draws[1] + help_ + draws[2] + draws[3]
     return "".join(line + "\n" for line in lines)
 
 
-PICTURES = ["res/back.bmp", "res/about/back.bmp", "res/01.bmp", "res/15.bmp"]
-PICTURE_DAMAGE = ["missing", "huge"]
-FONT_DAMAGE = ["missing"]
-CASES = [(a, k) for a in PICTURES for k in PICTURE_DAMAGE] + [("res/crystal.ttf", k) for k in FONT_DAMAGE]
+COURSES = {
+    "pieces_help_and_font": {"res/01.bmp": "missing", "res/15.bmp": "huge", "res/about/back.bmp": "missing",
+                             "res/crystal.ttf": "missing"},
+    "game_background_missing": {"res/back.bmp": "missing", "res/about/back.bmp": "huge"},
+}
 
 
 class DamagedAsset(unittest.TestCase):
-    def course(self, asset, kind):
+    def course(self, damage_of):
         folder = tempfile.mkdtemp(prefix="tessel-damaged-")
         self.addCleanup(shutil.rmtree, folder, True)
         shutil.copytree(os.path.join(ROOT, "res"), os.path.join(folder, "res"))
-        loads = damage(os.path.join(folder, asset), kind)
+        damaged = {asset: damage(os.path.join(folder, asset), kind) for asset, kind in damage_of.items()}
         frames = Frames(folder)
         moved, _ = puzzle.play(puzzle.SOLVED, ["Down"])
         with VirtualDisplay() as display, Game(display, BINARY, folder) as game:
@@ -74,23 +76,19 @@ class DamagedAsset(unittest.TestCase):
                 if keys:
                     game.keys(*keys)
                 self.assertTrue(game.wait_for(expected, timeout=20), "the window never showed " + what)
-            if asset in ("res/01.bmp", "res/15.bmp") and not loads:
-                cell = int(asset[4:6]) - 1
-                background = picture_pixels(os.path.join(ROOT, "res/back.bmp"))
-                self.assertEqual(cell_pixels(game.screenshot(), cell), cell_pixels(background, cell),
-                                 "the missing piece's cell shows the background")
+            for asset, loads in damaged.items():
+                if asset[4:6].isdigit() and not loads:
+                    cell = moved.index(int(asset[4:6]))
+                    background = picture_pixels(os.path.join(ROOT, "res/back.bmp"))
+                    self.assertEqual(cell_pixels(game.screenshot(), cell), cell_pixels(background, cell),
+                                     "the missing piece's cell shows the background")
             game.keys("Escape")
             self.assertEqual(game.wait_for_exit(timeout=20), 0)
-            self.assertEqual(game.output(), expected_lines(asset, loads))
+            self.assertEqual(game.output(), expected_lines(damaged))
 
 
-def add_case(asset, kind):
-    name = "test_%s_%s" % (asset[4:].replace("/", "_").replace(".", "_"), kind)
-    setattr(DamagedAsset, name, lambda self: self.course(asset, kind))
-
-
-for case in CASES:
-    add_case(*case)
+for name, damage_of in COURSES.items():
+    setattr(DamagedAsset, "test_" + name, lambda self, damage_of=damage_of: self.course(damage_of))
 
 
 if __name__ == "__main__":

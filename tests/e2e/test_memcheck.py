@@ -4,15 +4,13 @@ uninitialised values, and nothing definitely or indirectly lost."""
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from reference import BINARY, ROOT, Frames  # noqa: E402
-import puzzle  # noqa: E402
-from desktop import Game, VirtualDisplay  # noqa: E402
+from reference import BINARY, ROOT, Frames
+import puzzle
+from desktop import Game, VirtualDisplay
 
 
 def sdl_library():

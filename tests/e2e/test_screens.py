@@ -5,15 +5,12 @@ size that fits, and at the size that fits a sharp, smooth reduction of the
 picture enlarged. Natively on SDL2, or the port's own game under qemu."""
 import os
 import subprocess
-import sys
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
-from reference import ARTIFACTS, BINARY, GAME_ENV, ROOT, SCREENS, WRAPPER, Frames, picture_fault  # noqa: E402
-from desktop import Game, VirtualDisplay, reduce565  # noqa: E402
+from reference import ARTIFACTS, BINARY, GAME_ENV, ROOT, SCREENS, WRAPPER, Frames, picture_fault
+from desktop import Game, VirtualDisplay, reduce565
 
 FRAMES = Frames()
 def capture_root(display, width, height):

@@ -11,13 +11,10 @@ import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
-import puzzle  # noqa: E402
-from desktop import Game, VirtualDisplay  # noqa: E402
-from reference import ROOT, Frames  # noqa: E402
+import puzzle
+from desktop import Game, VirtualDisplay
+from reference import ROOT, Frames
 
 OUT = os.path.join(ROOT, "build-deb")
 

@@ -4,17 +4,13 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
-from controls import controls  # noqa: E402
-from desktop import Game, VirtualDisplay  # noqa: E402
+from controls import controls
+from desktop import Game, VirtualDisplay
 
 BUILD = os.environ["TESSEL_BUILD_DIR"]
 ROOT = os.environ["TESSEL_ROOT"]

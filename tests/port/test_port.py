@@ -18,14 +18,11 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
-from reference import ROOT, START_LINE, Frames  # noqa: E402
-import puzzle  # noqa: E402
-from desktop import Game, VirtualDisplay  # noqa: E402
-from port import packages_of  # noqa: E402
+from reference import ROOT, START_LINE, Frames
+import puzzle
+from desktop import Game, VirtualDisplay
+from port import packages_of
 
 OUT = os.environ["TESSEL_PORT_OUT"]
 FOLDER = os.path.join(OUT, "ports", "tessel")

@@ -13,10 +13,8 @@ import tempfile
 import time
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
 
-from handheld import MAPPING, VirtualHandheld  # noqa: E402
+from handheld import MAPPING, VirtualHandheld
 
 def wakeups(vm, name, seconds):
     """Times the program's threads were put on a processor in a span, per second."""

@@ -6,15 +6,13 @@ import json
 import os
 import socket
 import subprocess
-import sys
 import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
-import handheld_vm  # noqa: E402
-from desktop import kill  # noqa: E402
+import handheld_vm
+from desktop import kill
 
 
 # The line PortMaster's get_controls gives for the RGB10's built-in pad, which the

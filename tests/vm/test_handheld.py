@@ -16,14 +16,11 @@ import time
 import unittest
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, HERE)
 
-from reference import SCREENS, Frames, picture_fault  # noqa: E402  (reference puts tools/ on the path)
-import puzzle  # noqa: E402
-from desktop import reduce565  # noqa: E402
-from handheld import MAPPING, VirtualHandheld  # noqa: E402
+from reference import SCREENS, Frames, picture_fault
+import puzzle
+from desktop import reduce565
+from handheld import MAPPING, VirtualHandheld
 
 ROOT_FS = os.path.abspath(sys.argv[1])
 SIZE = sys.argv[2]

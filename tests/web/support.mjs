@@ -277,7 +277,7 @@ export function readBoard(pixels, solvedFrame) {
   return Array.from({length: 16}, (_, k) => pieces.get(cell(pixels, k)) || 0);
 }
 
-// The end-to-end tests' own model of the puzzle (tests/e2e/puzzle.py) answers
+// The end-to-end tests' own model of the puzzle (tests/support/puzzle.py) answers
 // for the browser tests too; keys are named as the browser names them.
 function model(call, ...args) {
   const answer = execFileSync('/usr/bin/python3', ['-c',

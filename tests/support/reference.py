@@ -3,14 +3,11 @@ frames composed from a folder of assets with plain SDL calls, never by the game.
 import os
 import shlex
 import subprocess
-import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
-import puzzle  # noqa: E402
-from desktop import picture_pixels  # noqa: E402
+import puzzle
+from desktop import picture_pixels
 
 BINARY = os.environ["TESSEL_BINARY"]
 # A game built for another machine runs under an emulator: its command before the
