@@ -77,10 +77,36 @@ run_tests() {
     /usr/bin/python3 "$ROOT/tools/skips.py" "$folder"
 }
 
-# Extra arguments go to CMake's configure step.
+# Configures the build folder $1 from the project, quietly, and builds it: the
+# arguments after it go to CMake's configure step, those after a "--" to its
+# build. $CONFIGURE_WITH, where set, runs the configure step (emcmake, say).
+configure_and_build() {
+    local folder=$1
+    shift
+    local configure=() build=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do configure+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    build=("$@")
+    ${CONFIGURE_WITH:-} cmake -S "$ROOT" -B "$folder" "${configure[@]}" >/dev/null
+    cmake --build "$folder" -j "$(nproc)" "${build[@]}"
+}
+
+# Runs a command with all it prints added to the log $1, and where it fails shows
+# the log's end, says where the whole of it is and stops: "$2 failed".
+logged() {
+    local log=$1 what=$2
+    shift 2
+    mkdir -p "$(dirname "$log")"
+    if ! "$@" >>"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "tessel: $what failed; its whole output is in $log" >&2
+        exit 1
+    fi
+}
+
+# The native build in build/; extra arguments go to CMake's configure step.
 build_tessel() {
-    cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$ROOT/build" -j "$(nproc)"
+    configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 }
 
 # The folder of sdl12-compat's libSDL-1.2.so.0 where it is installed beside the classic library.
@@ -108,8 +134,7 @@ prepare_browser_tests() {
 # own, emscripten finds Debian's acorn only through NODE_PATH.
 build_web() {
     export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-    emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$ROOT/build-web" -j "$(nproc)"
+    CONFIGURE_WITH=emcmake configure_and_build "$ROOT/build-web" -DCMAKE_BUILD_TYPE=Release "$@"
 }
 
 # The port in build-port/: the game cross-built in build-port/build against the
@@ -118,10 +143,9 @@ build_web() {
 build_port() {
     # shellcheck disable=SC2086
     "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/sysroot" arm64 --suite "$PORT_SUITE" $PORT_SYSROOT
-    cmake -S "$ROOT" -B "$ROOT/build-port/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-linux.cmake" \
+    configure_and_build "$ROOT/build-port/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-linux.cmake" \
         -DTESSEL_CROSS_PREFIX=aarch64-linux-gnu- -DTESSEL_SYSROOT="$ROOT/build-port/sysroot" -DTESSEL_PORT=ON \
-        -DTESSEL_PORT_OUT="$ROOT/build-port" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$ROOT/build-port/build" -j "$(nproc)"
+        -DTESSEL_PORT_OUT="$ROOT/build-port" -DCMAKE_BUILD_TYPE=Release "$@"
 }
 
 # The roots of the virtual handheld in build-vm/, one a suite of VM_SUITES (the
