@@ -282,7 +282,7 @@ export function readBoard(pixels, solvedFrame) {
 function model(call, ...args) {
   const answer = execFileSync('/usr/bin/python3', ['-c',
     `import json, sys, puzzle; print(json.dumps(${call}(*json.loads(sys.argv[1]))))`, JSON.stringify(args)],
-  {env: {...process.env, PYTHONPATH: join(ROOT, 'tests', 'e2e')}, encoding: 'utf8'});
+  {encoding: 'utf8'});
   return JSON.parse(answer);
 }
 
