@@ -1,5 +1,5 @@
 // The desktop's input: an idle game sleeps until the next event, and only then;
-// a quit request ends the game.
+// a left click on a piece stands for the stick's pushes; a quit request ends the game.
 #include <gtest/gtest.h>
 
 #include <csignal>
