@@ -83,12 +83,11 @@ run_tests() {
 configure_and_build() {
     local folder=$1
     shift
-    local configure=() build=()
+    local configure=()
     while [ $# -gt 0 ] && [ "$1" != -- ]; do configure+=("$1"); shift; done
     [ $# -gt 0 ] && shift
-    build=("$@")
     ${CONFIGURE_WITH:-} cmake -S "$ROOT" -B "$folder" "${configure[@]}" >/dev/null
-    cmake --build "$folder" -j "$(nproc)" "${build[@]}"
+    cmake --build "$folder" -j "$(nproc)" "$@"
 }
 
 # Runs a command with all it prints added to the log $1, and where it fails shows

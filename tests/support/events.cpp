@@ -4,7 +4,6 @@
 SDL_Event keyboardEvent(Uint32 type, SDLKey sym, SDLMod mod)
 {
     SDL_Event e = plainEvent(type);
-    e.key.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
     e.key.keysym.mod = mod;
@@ -14,8 +13,6 @@ SDL_Event keyboardEvent(Uint32 type, SDLKey sym, SDLMod mod)
 SDL_Event joystickEvent(Uint32 type, Uint8 button)
 {
     SDL_Event e = plainEvent(type);
-    e.jbutton.type = type;
-    e.jbutton.which = 0;
     e.jbutton.button = button;
     return e;
 }
@@ -29,13 +26,13 @@ SDL_Event mouseEvent(Uint32 type, Uint8 button, int x, int y)
 {
     screenPoint(x, y);
     SDL_Event e = plainEvent(type);
-    e.button.type = type;
     e.button.button = button;
     e.button.x = x;
     e.button.y = y;
     return e;
 }
 
+// Every kind's record begins with the kind, which this sets for all of them.
 SDL_Event plainEvent(Uint32 type)
 {
     SDL_Event e = {};

@@ -90,7 +90,7 @@ test('every 2D canvas the game draws with is made for reading back', LIMIT, asyn
   })();`;
   await withPage({init: [recorder]}, async ({page, server}) => {
     await page.goto(server.url);
-    await enterGameWith(page, frames);
+    await enterGame(page);
     const reads = await page.evaluate(() => window.contexts.map((context) => context.getContextAttributes().willReadFrequently));
     assert.ok(reads.length > 16, `only ${reads.length} canvases: the display and the pictures have one each`);
     assert.deepEqual(reads.filter((read) => read !== true), []);
