@@ -33,15 +33,24 @@ VM_ROOT="libsdl2-2.0-0 libfreetype6 libegl1 libegl-mesa0 libgles2 libgl1 libgbm1
 VM_SUITES="bullseye bookworm"
 VM_KERNEL="linux-image-arm64"
 
+# The handheld's own build on a virtual handheld (the same machine and kernel, a
+# 320x240 screen): built with cmake/handheld.cmake against an armel sysroot of this
+# machine's Debian release (SDL 1.2, SDL_image and SDL_ttf, and FreeType for its
+# static archive), and played on an armel userland of the handheld's libraries,
+# SDL 1.2 the classic library, with busybox and nothing of X's server.
+HANDHELD_PACKAGES=(g++-arm-linux-gnueabi qemu-system-arm imagemagick python3)
+HANDHELD_SYSROOT=(libc6-dev libstdc++-12-dev libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libfreetype-dev)
+HANDHELD_USERLAND=(libc6 libsdl1.2debian libsdl-image1.2 libsdl-ttf2.0-0 libfreetype6 busybox-static)
+
 # Today's handhelds' game built natively on SDL2, for its suites and the course;
 # the reference frames read their pictures with SDL2_image.
 SDL2_TEST_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev"
 
 # Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
-# under emulation, the manual page's checker, valgrind, the benchmarks' library
+# under emulation, the handheld's own build on its virtual handheld, the manual page's checker, valgrind, the benchmarks' library
 # (the test build keeps them compiling and running), the checkers the tests run
 # on the Debian package, and the port's build and tests.
-TEST_PACKAGES="$PLAY_PACKAGES x11-utils wmctrl g++-arm-linux-gnueabi qemu-user-static groff-base valgrind
+TEST_PACKAGES="$PLAY_PACKAGES x11-utils wmctrl ${HANDHELD_PACKAGES[*]} qemu-user-static groff-base valgrind
 libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils $PORT_TEST_PACKAGES $SDL2_TEST_PACKAGES
 $VM_PACKAGES"
 
@@ -147,20 +156,38 @@ build_port() {
         -DTESSEL_PORT_OUT="$ROOT/build-port" -DCMAKE_BUILD_TYPE=Release "$@"
 }
 
-# The roots of the virtual handheld in build-vm/, one a suite of VM_SUITES (the
-# first with the kernel too), and the port built to run there and under qemu.
+# The virtual handheld's kernel and its modules, in build-vm/kernel, from the first of VM_SUITES.
+prepare_vm_kernel() {
+    "$ROOT/scripts/arm-sysroot" "$ROOT/build-vm/kernel" arm64 --suite "${VM_SUITES%% *}" "$VM_KERNEL"
+}
+
+# The roots of the virtual handheld in build-vm/, one a suite of VM_SUITES, and
+# the port built to run there and under qemu.
 prepare_virtual_handheld() {
-    local suite kernel=$VM_KERNEL
+    local suite
+    prepare_vm_kernel
     for suite in $VM_SUITES; do
         # shellcheck disable=SC2086
-        "$ROOT/scripts/arm-sysroot" "$ROOT/build-vm/root-$suite" arm64 --suite "$suite" $VM_ROOT $kernel
-        kernel=""
+        "$ROOT/scripts/arm-sysroot" "$ROOT/build-vm/root-$suite" arm64 --suite "$suite" $VM_ROOT
     done
     # shellcheck disable=SC2086
     "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/device" arm64 --suite "$PORT_SUITE" $PORT_DEVICE
     local roots
     roots=$(printf "$ROOT/build-vm/root-%s;" $VM_SUITES)
     build_port -DBUILD_TESTING=ON -DTESSEL_DEVICE_ROOT="$ROOT/build-port/device" -DTESSEL_NATIVE_BUILD="$ROOT/build" \
-        -DTESSEL_VM_ROOTS="${roots%;}" -DTESSEL_VM_KERNEL="$ROOT/build-vm/root-${VM_SUITES%% *}"
+        -DTESSEL_VM_ROOTS="${roots%;}" -DTESSEL_VM_KERNEL="$ROOT/build-vm/kernel"
+}
+
+# The handheld's own build in build-handheld/build, with the virtual handheld's
+# tests: its sysroot and its userland beside it, the kernel in build-vm/, and the
+# reference frames of the native build in build/.
+prepare_handheld() {
+    prepare_vm_kernel
+    "$ROOT/scripts/arm-sysroot" "$ROOT/build-handheld/sysroot" armel "${HANDHELD_SYSROOT[@]}"
+    "$ROOT/scripts/arm-sysroot" "$ROOT/build-handheld/userland" armel "${HANDHELD_USERLAND[@]}"
+    configure_and_build "$ROOT/build-handheld/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-linux.cmake" \
+        -DTESSEL_SYSROOT="$ROOT/build-handheld/sysroot" -DTESSEL_HANDHELD=ON \
+        -DTESSEL_HANDHELD_ROOT="$ROOT/build-handheld/userland" -DTESSEL_VM_KERNEL="$ROOT/build-vm/kernel" \
+        -DTESSEL_NATIVE_BUILD="$ROOT/build" -DTESSEL_HANDHELD_PICTURES="$ROOT/build-handheld/vm"
 }
 

@@ -116,9 +116,9 @@ class Archive:
         self.entry("TRAILER!!!", 0)
 
 
-def build(root, kernel_root, out_path, extras):
+def build(root, kernel_root, out_path, extras, modules=MODULES):
     """extras: (a file or folder on this machine, where it goes in the handheld)."""
-    modules = modules_in_order(kernel_root)
+    modules = modules_in_order(kernel_root, modules)
     with open(out_path + ".new", "wb") as out:
         archive = Archive(out)
         for folder in ("proc", "sys", "dev", "run", "tmp", "roms/ports"):

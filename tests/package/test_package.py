@@ -152,20 +152,20 @@ class HandheldConfigure(unittest.TestCase):
         self.assertRegex(lines[0], r"^tessel: TESSEL_HANDHELD needs the handheld's ARM cross-compiler, and .* builds "
                                    r"for 'x86_64-linux-gnu'")
 
-    @unittest.skipIf(CROSS, "needs this machine's ARM cross-compiler")
-    def test_the_handheld_build_compiles_the_handhelds_own_platform_files_alone(self):
-        # A sysroot with everything the configure step looks for, and nothing to build with:
-        # what the game's library is made of is settled by the configure step alone.
+    def configured(self, sdl_config, archives=()):
+        """The handheld build configured against a sysroot with everything the configure
+        step looks for, the static archives named, and an sdl-config that says sdl_config's
+        lines for --cflags and --static-libs; nothing to build with: what the build is
+        made of is settled by the configure step alone. The build's folder, and what was said."""
         sysroot = tempfile.mkdtemp(prefix="tessel-sysroot-")
         self.addCleanup(shutil.rmtree, sysroot, True)
-        os.makedirs(os.path.join(sysroot, "usr", "lib"))
-        os.makedirs(os.path.join(sysroot, "usr", "include", "SDL"))
-        os.makedirs(os.path.join(sysroot, "usr", "bin"))
-        for name in ("SDL_ttf", "freetype", "SDL_image", "SDL"):
+        for folder in ("usr/lib", "usr/include/SDL", "usr/bin"):
+            os.makedirs(os.path.join(sysroot, folder))
+        for name in ("SDL_ttf", "freetype", "SDL_image", "SDL") + tuple(archives):
             open(os.path.join(sysroot, "usr", "lib", "lib%s.a" % name), "w").close()
         open(os.path.join(sysroot, "usr", "include", "SDL", "SDL_ttf.h"), "w").close()
         with open(os.path.join(sysroot, "usr", "bin", "sdl-config"), "w") as config:
-            config.write("#!/bin/sh\necho\n")
+            config.write('#!/bin/sh\ncase "$1" in --cflags) echo "%s" ;; *) echo "%s" ;; esac\n' % sdl_config)
         folder = tempfile.mkdtemp(prefix="tessel-handheld-")
         self.addCleanup(shutil.rmtree, folder, True)
         run = subprocess.run(["cmake", "-S", ROOT, "-B", folder, "-DTESSEL_HANDHELD=ON",
@@ -173,9 +173,41 @@ class HandheldConfigure(unittest.TestCase):
                               "-DTESSEL_SYSROOT=" + sysroot, "-DCMAKE_C_COMPILER_WORKS=1", "-DCMAKE_CXX_COMPILER_WORKS=1"],
                              capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
+        return sysroot, folder, run.stdout
+
+    @unittest.skipIf(CROSS, "needs this machine's ARM cross-compiler")
+    def test_the_handheld_build_compiles_the_handhelds_own_platform_files_alone(self):
+        _, folder, _ = self.configured(("", ""))
         with open(os.path.join(folder, "CMakeFiles", "tessel_core.dir", "build.make")) as rules:
             platform_files = sorted(set(re.findall(r"src/toolkit/((?:platform|display)_\w+\.cpp)", rules.read())))
         self.assertEqual(platform_files, ["display_sdl1.cpp", "platform_handheld.cpp"])
+
+    @unittest.skipIf(CROSS, "needs this machine's ARM cross-compiler")
+    def test_the_folders_an_sdl_config_names_as_the_target_sees_them_are_found_in_the_sysroot(self):
+        sysroot, folder, _ = self.configured(("-I/usr/include/SDL -D_GNU_SOURCE=1", "-L/usr/lib -lSDL -lm"), ["m"])
+        with open(os.path.join(folder, "CMakeFiles", "tessel_core.dir", "flags.make")) as flags:
+            compile_flags = flags.read().split()
+        with open(os.path.join(folder, "CMakeFiles", "tessel.dir", "link.txt")) as link:
+            link_flags = link.read().split()
+        self.assertIn("-I%s/usr/include/SDL" % sysroot, compile_flags)
+        self.assertIn("-D_GNU_SOURCE=1", compile_flags)
+        self.assertIn("-L%s/usr/lib" % sysroot, link_flags)
+        self.assertEqual([flag for flag in compile_flags + link_flags if flag.startswith("-" + sysroot)], [])
+
+    @unittest.skipIf(CROSS, "needs this machine's ARM cross-compiler")
+    def test_the_game_is_one_static_program_only_where_every_library_sdl_needs_has_a_static_archive(self):
+        for archives, static, said in [(["pthread", "asound", "pulse"], True, None),
+                                       (["pthread"], False, "libasound, libpulse"),
+                                       ([], False, "libpthread, libasound, libpulse")]:
+            with self.subTest(archives=archives):
+                _, folder, stdout = self.configured(("", "-lSDL -lpthread -lasound -lpulse -lpthread"), archives)
+                with open(os.path.join(folder, "CMakeFiles", "tessel.dir", "link.txt")) as link:
+                    link_flags = link.read().split()
+                self.assertEqual("-static" in link_flags, static)
+                lines = [line for line in stdout.splitlines() if "tessel: " in line]
+                self.assertEqual(lines, [] if static else [
+                    "-- tessel: the sysroot has no static archive of %s: SDL, SDL_image, SDL_ttf and FreeType are "
+                    "linked in, and what they need with the C library is linked dynamically" % said])
 
     @unittest.skipUnless(SYSROOT, "needs an ARM sysroot")
     def test_a_sysroot_without_a_static_freetype(self):

@@ -1,12 +1,14 @@
-/* Preloaded into the real game by the end-to-end tests: tells them when a key
+/* Preloaded into the real game by the end-to-end tests (linked into it where the
+ * game has SDL linked in, as the handheld's does): tells them when a key
  * sent now will be read. A screen paints itself first and only then throws away
  * whatever input is pending, so a key that arrives between the two is lost by
  * design, however soon after the picture the test saw it.
  *
- * The probe appends "p" to the file named by TESSEL_PROBE_LOG as a paint begins,
+ * The probe appends "p" to the file named by TESSEL_PROBE_LOG as each paint begins,
  * and "d" when, after a paint, the game first polls and finds nothing waiting:
  * a log that ends in "d" says that every paint so far has been followed by an
- * empty queue, so whatever the screen on show throws away is behind it. */
+ * empty queue, so whatever the screen on show throws away is behind it. The
+ * "p"s between two "d"s count the paints that one input made. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -18,7 +20,7 @@ static int logFile = -1;
 
 static void note(char what)
 {
-    if (what == lastNoted)
+    if (what == 'd' && lastNoted == 'd')
         return;
     lastNoted = what;
     if (logFile < 0) {
@@ -34,6 +36,30 @@ static void note(char what)
     }
 }
 
+static int polled(int pending, void* event)
+{
+    if (!pending && event)
+        note('d');
+    return pending;
+}
+
+#ifdef TESSEL_PROBE_LINKED
+/* Linked into a game that has SDL linked in too (the handheld's), with the
+ * linker's --wrap=SDL_PollEvent --wrap=SDL_Flip: SDL's own calls are __real_. */
+int __real_SDL_PollEvent(void* event);
+int __real_SDL_Flip(void* screen);
+
+int __wrap_SDL_PollEvent(void* event)
+{
+    return polled(__real_SDL_PollEvent(event), event);
+}
+
+int __wrap_SDL_Flip(void* screen)
+{
+    note('p');
+    return __real_SDL_Flip(screen);
+}
+#else
 static void* below(const char* name)
 {
     return dlsym(RTLD_NEXT, name);
@@ -45,10 +71,7 @@ int SDL_PollEvent(void* event)
     static int (*poll)(void*);
     if (!poll)
         *(void**)&poll = below("SDL_PollEvent");
-    int pending = poll(event);
-    if (!pending && event)
-        note('d');
-    return pending;
+    return polled(poll(event), event);
 }
 
 /* The game on SDL 1.2 shows a frame with SDL_Flip. */
@@ -70,3 +93,4 @@ void SDL_RenderPresent(void* renderer)
     note('p');
     present(renderer);
 }
+#endif

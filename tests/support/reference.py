@@ -43,8 +43,9 @@ class Frames:
     def title(self):
         return self.render("about")
 
-    def game(self, board=puzzle.SOLVED, moves=0):
-        return self.render("game", moves, *board)
+    def game(self, board=puzzle.SOLVED, moves=0, flash=False):
+        """The game's frame; with flash, the counter white, as the win shows it."""
+        return self.render("game", moves, *board, *(["flash"] if flash else []))
 
 
 # Each screen: the picture's rectangle (left, top, width, height) and its whole

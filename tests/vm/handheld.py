@@ -46,8 +46,9 @@ def read_ppm(path):
 
 
 class VirtualHandheld:
-    def __init__(self, root, kernel_root, size, extras, boot_timeout=240):
+    def __init__(self, root, kernel_root, size, extras, boot_timeout=240, modules=handheld_vm.MODULES):
         self.root = root
+        self.modules = modules
         self.kernel_root = kernel_root
         self.width, self.height = (int(n) for n in size.split("x"))
         self.extras = extras
@@ -59,7 +60,8 @@ class VirtualHandheld:
         self.folder = tempfile.TemporaryDirectory(prefix="tessel-vm-")
         folder = self.folder.name
         initrd = os.path.join(folder, "initrd.cpio")
-        handheld_vm.build(self.root, self.kernel_root, initrd, self.extras + [(os.path.join(HERE, "init"), "init")])
+        handheld_vm.build(self.root, self.kernel_root, initrd, self.extras + [(os.path.join(HERE, "init"), "init")],
+                         self.modules)
         version = handheld_vm.kernel_version(self.kernel_root)
         self.console_log = os.path.join(folder, "console.log")
         agent = os.path.join(folder, "agent")
