@@ -140,6 +140,10 @@ class Handheld(unittest.TestCase):
 
     def test_the_codes_without_a_meaning_repaint_and_signals_end_nothing(self):
         self.start()
+        # The controls are keys alone, no axes (EV=3: keys and reports), and joydev's joystick 0.
+        controls = self.shell("cat /proc/bus/input/devices").split('N: Name="handheld controls"')[1].split("\n\n")[0]
+        self.assertIn("Handlers=event0 js0", controls)
+        self.assertIn("B: EV=3\n", controls + "\n")
         self.enter_game()
         self.press(BUTTON["Down"])
         board = puzzle.move(puzzle.SOLVED, "Down")
