@@ -8,18 +8,11 @@ import tempfile
 import unittest
 
 
-from reference import ARTIFACTS, BINARY, FULL_SCREEN, GAME_ENV, PORT, ROOT, START_LINE, WRAPPER, Frames, cell_pixels
+from reference import ARTIFACTS, BINARY, FULL_SCREEN, GAME_ENV, PORT, ROOT, START_LINE, WRAPPER, Frames
 import puzzle
 from desktop import Game, VirtualDisplay
 
 FRAMES = Frames()
-
-
-def read_board(pixels):
-    """Which piece stands in each cell of a screenshot; 0 where the background shows."""
-    solved = FRAMES.game()
-    pieces = {cell_pixels(solved, n - 1): n for n in range(1, 16)}
-    return tuple(pieces.get(cell_pixels(pixels, k), 0) for k in range(16))
 
 
 class Course(unittest.TestCase):
@@ -124,7 +117,7 @@ class Course(unittest.TestCase):
         for _ in range(200):
             shot = game.screenshot()
             if shot:
-                board = read_board(shot)
+                board = FRAMES.read_board(shot)
                 if sorted(board) == list(range(16)) and board != puzzle.SOLVED:
                     shuffled = board
                     break

@@ -11,29 +11,18 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
+
+#include "uinput_events.h"
 
 #define BUTTONS 19
 /* joydev numbers a device's buttons from BTN_JOYSTICK up, in code order. */
 #define FIRST_BUTTON BTN_JOYSTICK
 
-static void emit(int device, int type, int code, int value)
-{
-    struct input_event event;
-    memset(&event, 0, sizeof event);
-    event.type = type;
-    event.code = code;
-    event.value = value;
-    if (write(device, &event, sizeof event) != sizeof event)
-        perror("controls: write");
-}
-
 static void sync_and_pause(int device)
 {
-    struct timespec wait = {0, 30 * 1000000L};
     emit(device, EV_SYN, SYN_REPORT, 0);
-    nanosleep(&wait, NULL);
+    pause_ms(30);
 }
 
 static int create(const char* name, void (*describe)(int))

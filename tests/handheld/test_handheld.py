@@ -14,7 +14,7 @@ import sys
 import time
 import unittest
 
-from reference import Frames, cell_pixels
+from reference import Frames
 import puzzle
 from handheld import VirtualHandheld
 from desktop import save_pixels
@@ -34,13 +34,6 @@ START, A, B, Y = 8, 12, 13, 15
 IDLE_CODES = [1, 3, 5, 7, 9, 10, 11, 14, 16, 17, 18]
 GAME = "/tessel/game"
 START_LINE = "tessel: Toolkit::start()"
-
-
-def read_board(shot):
-    """Which piece stands in each cell of a screen; 0 where the background shows."""
-    solved = FRAMES.game()
-    pieces = {cell_pixels(solved, n - 1): n for n in range(1, 16)}
-    return tuple(pieces.get(cell_pixels(shot, k), 0) for k in range(16))
 
 
 class Handheld(unittest.TestCase):
@@ -120,7 +113,7 @@ class Handheld(unittest.TestCase):
         self.press(A)
         deadline = time.time() + 60
         while time.time() < deadline:
-            board = read_board(self.vm.screen())
+            board = FRAMES.read_board(self.vm.screen())
             if board != before and sorted(board) == list(range(16)):
                 return board
             time.sleep(0.1)

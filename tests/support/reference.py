@@ -43,6 +43,12 @@ class Frames:
     def title(self):
         return self.render("about")
 
+    def read_board(self, pixels):
+        """Which piece stands in each cell of a screen's 320x240 frame; 0 where the background shows."""
+        solved = self.game()
+        pieces = {cell_pixels(solved, n - 1): n for n in range(1, 16)}
+        return tuple(pieces.get(cell_pixels(pixels, k), 0) for k in range(16))
+
     def game(self, board=puzzle.SOLVED, moves=0, flash=False):
         """The game's frame; with flash, the counter white, as the win shows it."""
         return self.render("game", moves, *board, *(["flash"] if flash else []))

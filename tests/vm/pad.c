@@ -9,8 +9,9 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
+
+#include "uinput_events.h"
 
 static const struct {
     const char* name;
@@ -23,28 +24,9 @@ static const struct {
 };
 #define BUTTONS (int)(sizeof buttons / sizeof buttons[0])
 
-static int pad = -1;
-
-static void emit(int type, int code, int value)
-{
-    struct input_event event;
-    memset(&event, 0, sizeof event);
-    event.type = type;
-    event.code = code;
-    event.value = value;
-    if (write(pad, &event, sizeof event) != sizeof event)
-        perror("pad: write");
-}
-
-static void pause_ms(int ms)
-{
-    struct timespec wait = {0, ms * 1000000L};
-    nanosleep(&wait, NULL);
-}
-
 int main(void)
 {
-    pad = open("/dev/uinput", O_WRONLY | O_NONBLOCK);
+    int pad = open("/dev/uinput", O_WRONLY | O_NONBLOCK);
     if (pad < 0) {
         perror("pad: /dev/uinput");
         return 1;
@@ -76,21 +58,21 @@ int main(void)
     while (fgets(line, sizeof line, stdin)) {
         line[strcspn(line, "\r\n")] = 0;
         if (strcmp(line, "STICK-LEFT") == 0) {
-            emit(EV_ABS, ABS_X, -1800);
-            emit(EV_SYN, SYN_REPORT, 0);
+            emit(pad, EV_ABS, ABS_X, -1800);
+            emit(pad, EV_SYN, SYN_REPORT, 0);
             pause_ms(30);
-            emit(EV_ABS, ABS_X, 0);
-            emit(EV_SYN, SYN_REPORT, 0);
+            emit(pad, EV_ABS, ABS_X, 0);
+            emit(pad, EV_SYN, SYN_REPORT, 0);
             continue;
         }
         for (int i = 0; i < BUTTONS; ++i) {
             if (strcmp(line, buttons[i].name) != 0)
                 continue;
-            emit(EV_KEY, buttons[i].code, 1);
-            emit(EV_SYN, SYN_REPORT, 0);
+            emit(pad, EV_KEY, buttons[i].code, 1);
+            emit(pad, EV_SYN, SYN_REPORT, 0);
             pause_ms(30);
-            emit(EV_KEY, buttons[i].code, 0);
-            emit(EV_SYN, SYN_REPORT, 0);
+            emit(pad, EV_KEY, buttons[i].code, 0);
+            emit(pad, EV_SYN, SYN_REPORT, 0);
         }
     }
     ioctl(pad, UI_DEV_DESTROY);
