@@ -244,13 +244,35 @@
   // Offline play, set up once the game shows its first frame: the worker's
   // install fetches every file again, which would only hold that frame back.
   // Each visit also asks for a new version at once; once installed, it shows
-  // from the next visit on.
+  // from the next visit on. A visit without the network cannot ask, and needs
+  // nothing new: only an offline copy that could not be installed is said, once.
+  // The body's data-offline says when the visit's check is done.
+  var installFailed = false;
+  function watchInstall(worker) {
+    if (!worker) return;
+    var installed = false;
+    worker.addEventListener('statechange', function() {
+      if (worker.state === 'installed' || worker.state === 'activated') installed = true;
+      if (worker.state !== 'redundant' || installed || installFailed) return;
+      installFailed = true;
+      console.warn('tessel: no offline play (its copy could not be kept).');
+    });
+  }
+
   window.Module.postRun = function() {
     if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').then(function(registration) {
-      return registration.update();
+      watchInstall(registration.installing);
+      registration.addEventListener('updatefound', function() {
+        watchInstall(registration.installing);
+      });
+      return registration.update().catch(function() {
+        // No network, or no answer: the copy in hand plays on, and the next visit asks again.
+      });
     }).catch(function(error) {
-      console.warn('tessel: no offline play, or no new version (' + error.message + ').');
+      console.warn('tessel: no offline play (' + error.message + ').');
+    }).then(function() {
+      body.setAttribute('data-offline', 'checked');
     });
   };
 })();

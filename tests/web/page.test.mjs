@@ -403,6 +403,9 @@ async function offlineReady(page) {
   });
 }
 
+// Waits until the visit's check for a new version of the page is done, whatever it found.
+const versionChecked = (page) => page.waitForSelector('body[data-offline="checked"]', {state: 'attached'});
+
 test('a page loaded once plays again without the network, with nothing to warn of', LIMIT, async () => {
   await withPage({}, async ({page, server, context, warnings}) => {
     await page.goto(server.url);
@@ -411,8 +414,30 @@ test('a page loaded once plays again without the network, with nothing to warn o
     await context.setOffline(true);
     await page.reload();
     await enterGame(page);
+    // The check for a new version fails without the network, and that is no fault.
+    await versionChecked(page);
     assert.deepEqual(warnings, []);
   });
+});
+
+test('an offline copy that cannot be kept is said once', LIMIT, async () => {
+  const copy = web.copyOfPage();
+  try {
+    // A file the worker keeps is gone from the host, so its copy cannot be made whole.
+    rmSync(join(copy.folder, 'icon-512.png'));
+    await withPage({folder: copy.folder}, async ({page, server, warnings}) => {
+      await page.goto(server.url);
+      await enterGame(page);
+      await versionChecked(page);
+      const said = () => warnings.filter((line) => line.includes('tessel: no offline play'));
+      while (said().length === 0) await page.waitForTimeout(50);
+      // The visit's own check for a new version tries the install again, and fails again, without a word.
+      await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !r || !r.installing));
+      assert.deepEqual(said(), ['warning: tessel: no offline play (its copy could not be kept).']);
+    });
+  } finally {
+    copy.remove();
+  }
 });
 
 test('without the browser\'s static routes the worker itself serves the page offline, at an address with a query too', LIMIT, async () => {
