@@ -58,6 +58,8 @@ TEST(ClickRule, APieceInLineWithTheHoleSlidesTowardItWithThoseBetweenAndNothingE
         {"on the panel beside the board, in the hole's row", 0, kRight, 6, {0, -1}},
         {"left of the board", 0, 5, middle(0), {0, -1}},
         {"above the board", 0, middle(0), 5, {0, -1}},
+        {"just left of the board, in the hole's row", 3, 5, middle(0), {0, -1}},
+        {"just above the board, in the hole's column", 12, middle(0), 5, {0, -1}},
         {"below the board, in the hole's column", 0, middle(0), kRight, {0, -1}},
         {"far outside", 0, -100000, 100000, {0, -1}},
     };

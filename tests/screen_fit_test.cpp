@@ -28,6 +28,8 @@ const Screen kScreens[] = {
     {750, 560, false, 1, 0, 747, 560, 0},
     {960, 544, false, 117, 0, 725, 544, 0},
     {480, 640, false, 0, 140, 480, 360, 0},
+    // 750 wide: 562.5 high, which is 563 to the nearest pixel.
+    {750, 1000, false, 0, 218, 750, 563, 0},
     {320, 240, false, 0, 0, 320, 240, 1},
     // Smaller than the picture: reduced to fit.
     {160, 100, false, 13, 0, 133, 100, 0},
@@ -35,6 +37,8 @@ const Screen kScreens[] = {
     {480, 320, true, 80, 40, 320, 240, 1},
     {720, 720, true, 40, 120, 640, 480, 2},
     {480, 640, true, 80, 200, 320, 240, 1},
+    // Even where no whole multiple fits: once, centred.
+    {160, 100, true, -80, -70, 320, 240, 1},
 };
 
 TEST(ScreenFit, EachScreenGetsTheRuleOfWholeMultiplesOrTheSizeThatFits)
