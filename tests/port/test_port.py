@@ -204,10 +204,14 @@ class Rules(unittest.TestCase):
 
 
 class Layout(unittest.TestCase):
-    """tools/port.py on a sysroot it must refuse: it says why, and leaves the
-    port it made before as it was, with nothing half-made beside it."""
+    """tools/port.py on sysroots and games made for the test: what it carries and
+    what it says; where it must refuse, why, leaving the port it made before as it
+    was, with nothing half-made beside it."""
 
-    def lay_out(self, replace):
+    def port(self, replace=None, binary=os.path.join(GAME, "tessel.aarch64"), copyrights=None):
+        """The port laid out from a copy of the sysroot with the libraries of replace
+        (a name: a file to put there, or None for none) and the packages' copyright
+        files of copyrights (a package: its text) in place: how it ran, and where."""
         root = tempfile.mkdtemp(prefix="tessel-sysroot-")
         self.addCleanup(shutil.rmtree, root, True)
         # The sysroot's libraries as they are (its links are relative), each file a hard link to the original.
@@ -222,7 +226,7 @@ class Layout(unittest.TestCase):
                         os.link(source, target)
                     except OSError:
                         shutil.copy(source, target)
-            for name, replacement in replace.items():
+            for name, replacement in (replace or {}).items():
                 path = os.path.join(root, folder, name)
                 if os.path.lexists(path):
                     os.remove(path)
@@ -230,6 +234,11 @@ class Layout(unittest.TestCase):
                         shutil.copy(replacement, path)
         for folder in ("usr/share/doc", "usr/share/common-licenses"):
             shutil.copytree(os.path.join(SYSROOT, folder), os.path.join(root, folder), symlinks=True)
+        for package, text in (copyrights or {}).items():
+            path = os.path.join(root, "usr/share/doc", package, "copyright")
+            os.remove(path)
+            with open(path, "w") as f:
+                f.write(text)
         shutil.copy(os.path.join(SYSROOT, ".tessel-files"), root)
         out = tempfile.mkdtemp(prefix="tessel-port-")
         self.addCleanup(shutil.rmtree, out, True)
@@ -237,9 +246,14 @@ class Layout(unittest.TestCase):
         for made_before in ("ports/tessel/port.json", "tessel.zip"):
             with open(os.path.join(out, made_before), "w") as f:
                 f.write("made before")
-        run = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "port.py"), "--binary",
-                              os.path.join(GAME, "tessel.aarch64"), "--sysroot", root, "--source", ROOT, "--out", out,
+        run = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "port.py"), "--binary", binary,
+                              "--sysroot", root, "--source", ROOT, "--out", out,
                               "--date", "2026-12-16", "--strip", "true"], capture_output=True, text=True)
+        return run, out
+
+    def refused(self, **what):
+        """What port.py said as it refused the port; what was there before is as it was."""
+        run, out = self.port(**what)
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
         found = sorted(os.path.relpath(os.path.join(folder, name), out)
                        for folder, _, files in os.walk(out) for name in files)
@@ -249,13 +263,51 @@ class Layout(unittest.TestCase):
                 self.assertEqual(f.read(), "made before")
         return run.stderr
 
+    def laid_out(self, **what):
+        """The game's folder of the port that port.py laid out."""
+        run, out = self.port(**what)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        return os.path.join(out, "ports", "tessel")
+
     def test_a_library_the_sysroot_lacks(self):
-        said = self.lay_out({"libSDL2_ttf-2.0.so.0": None})
+        said = self.refused(replace={"libSDL2_ttf-2.0.so.0": None})
         self.assertIn("has no libSDL2_ttf-2.0.so.0", said)
 
     def test_a_library_built_for_another_machine(self):
-        said = self.lay_out({"libSDL2_ttf-2.0.so.0": "/lib/x86_64-linux-gnu/libz.so.1"})
+        said = self.refused(replace={"libSDL2_ttf-2.0.so.0": "/lib/x86_64-linux-gnu/libz.so.1"})
         self.assertRegex(said, r"libSDL2_ttf-2\.0\.so\.0 is built for Advanced Micro Devices X86-64, not aarch64")
+
+    def test_a_game_for_a_machine_that_no_portmaster_device_runs_is_refused_with_one_line(self):
+        said = self.refused(binary="/bin/true")
+        self.assertEqual(said.splitlines(), [
+            "tessel: /bin/true is built for Advanced Micro Devices X86-64, which no PortMaster device runs"])
+
+    def test_a_carried_librarys_licence_holds_the_common_licence_its_copyright_file_names(self):
+        owners = packages_of(SYSROOT)
+        package = owners[os.path.relpath(os.path.realpath(
+            os.path.join(SYSROOT, "usr/lib/aarch64-linux-gnu/libSDL2_ttf-2.0.so.0")), SYSROOT)]
+        copyright_text = ("Its authors' words.\n\nOn Debian systems, the complete text of the GNU General Public "
+                          "License version 2 can be found in `/usr/share/common-licenses/GPL-2'.\n")
+        folder = self.laid_out(copyrights={package: copyright_text})
+        with open(os.path.join(folder, "tessel", "licenses", "LICENSE.SDL2_ttf.txt"), encoding="utf-8") as f:
+            shipped = f.read()
+        with open(os.path.join(SYSROOT, "usr/share/common-licenses/GPL-2"), encoding="utf-8") as f:
+            gpl = f.read()
+        self.assertTrue(shipped.startswith(copyright_text))
+        self.assertIn(gpl, shipped)
+
+    def test_min_glibc_is_the_newest_that_the_game_or_a_carried_library_needs(self):
+        # A carried library that needs the C library of 2.36 (arc4random), where the game needs 2.17.
+        made = tempfile.mkdtemp(prefix="tessel-lib-")
+        self.addCleanup(shutil.rmtree, made, True)
+        source, library = os.path.join(made, "newer.c"), os.path.join(made, "libSDL2_ttf-2.0.so.0")
+        with open(source, "w") as f:
+            f.write("#include <stdlib.h>\nunsigned int tessel_newer(void) { return arc4random(); }\n")
+        subprocess.run(["aarch64-linux-gnu-gcc", "-shared", "-fPIC", "-Wl,-soname,libSDL2_ttf-2.0.so.0", "-o", library,
+                        source], check=True)
+        folder = self.laid_out(replace={"libSDL2_ttf-2.0.so.0": library})
+        with open(os.path.join(folder, "port.json")) as f:
+            self.assertEqual(json.load(f)["attr"]["min_glibc"], "2.36")
 
 
 class LaunchScript(unittest.TestCase):
