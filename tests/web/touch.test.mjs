@@ -80,24 +80,26 @@ test('a tap reaches the game as a press where it was; one on a piece in line wit
     const taps = [
       await web.picturePoint(page, web.CELL.left, bottomRow),  // the board's first pixel in the hole's row
       await web.picturePoint(page, web.CELL.left + 3 * web.CELL.pitch - 1, bottomRow),  // the last of its third cell
+      await web.picturePoint(page, web.cellMiddle(1), bottomRow),  // the piece beside the hole
       await web.picturePoint(page, 280, bottomRow),  // the panel beside the board
     ];
     for (const point of taps) await tap(fingers, point);
-    // Three right, with the hole at the bottom right; then two left, with the hole at the bottom left.
+    // Three right, with the hole at the bottom right; two left, with the hole at the
+    // bottom left; one right, the piece beside the hole.
     let board = web.SOLVED;
-    for (const [key, times] of [['ArrowRight', 3], ['ArrowLeft', 2]])
+    for (const [key, times] of [['ArrowRight', 3], ['ArrowLeft', 2], ['ArrowRight', 1]])
       for (let i = 0; i < times; i++) board = web.move(board, key);
-    await page.mouse.click(...await web.cellPoint(page, 3, 3));  // the mouse's: one more left
-    board = web.move(board, 'ArrowLeft');
+    await page.mouse.click(...await web.cellPoint(page, 3, 3));  // the mouse's: two more left
+    board = web.move(web.move(board, 'ArrowLeft'), 'ArrowLeft');
     await page.keyboard.press('ArrowDown');  // the piece above the hole: nothing more slid
     board = web.move(board, 'ArrowDown');
-    await web.expectFrame(page, frames.game(board, 7), 'three, two and one slid, then the key\'s move');
+    await web.expectFrame(page, frames.game(board, 9), 'three, two, one and two slid, then the key\'s move');
     assert.deepEqual(await arrows(page), ['down ArrowDown', 'up ArrowDown'], 'the page pushed the stick for no tap');
     const presses = await page.evaluate(() => window.mousePresses);
     assert.equal(presses.length, taps.length + 1, 'each tap and the click reached the game as a mouse press');
     taps.forEach(([x, y], k) => assert.ok(Math.abs(presses[k][0] - x) <= 1 && Math.abs(presses[k][1] - y) <= 1,
       `tap ${k} pressed at ${presses[k]}, not at ${x},${y}`));
-    assert.equal((await page.evaluate(() => window.buzzes)).length, 2, 'a buzz for each tap that slid pieces, none for the panel or the mouse');
+    assert.equal((await page.evaluate(() => window.buzzes)).length, 3, 'a buzz for each tap that slid pieces, one piece too, none for the panel or the mouse');
   });
 });
 
