@@ -1,14 +1,16 @@
+# shellcheck shell=bash disable=SC2034
 # Shared by scripts/play, scripts/test and scripts/bench: installs what is missing and builds.
-# Sourced, not run; expects $ROOT to be the project's top folder.
+# Sourced, not run; expects $ROOT to be the project's top folder. Its package
+# lists are the scripts' that source it, so none is used here (SC2034).
 
 # The Python harness that drives the real game (tests/support/) and the tools it uses, for every script.
 export PYTHONPATH="$ROOT/tests/support:$ROOT/tools${PYTHONPATH:+:$PYTHONPATH}"
 
 # Building and playing, on sdl12-compat for a window twice as large.
-PLAY_PACKAGES="cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libgtest-dev
-libsdl1.2-compat xvfb xdotool imagemagick python3"
+PLAY_PACKAGES=(cmake g++ make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libgtest-dev
+    libsdl1.2-compat xvfb xdotool imagemagick python3)
 # The Debian package: Debian's own build tools.
-DEB_PACKAGES="dpkg-dev debhelper cmake pkgconf libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev git"
+DEB_PACKAGES=(dpkg-dev debhelper cmake pkgconf libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev git)
 
 # The port for today's handhelds (scripts/port): Debian's aarch64 cross compiler,
 # and an arm64 sysroot of Debian 11's packages, whose C library is as old as the
@@ -16,21 +18,21 @@ DEB_PACKAGES="dpkg-dev debhelper cmake pkgconf libsdl1.2-dev libsdl-image1.2-dev
 # the device has, and the common licence texts (base-files).
 # The headers come without what they depend on: the libraries above are enough.
 PORT_SUITE="bullseye"
-PORT_PACKAGES="cmake make g++-aarch64-linux-gnu binutils imagemagick python3"
-PORT_SYSROOT="libc6-dev libsdl2-2.0-0 libsdl2-ttf-2.0-0 base-files --alone libsdl2-dev libsdl2-ttf-dev"
+PORT_PACKAGES=(cmake make g++-aarch64-linux-gnu binutils imagemagick python3)
+PORT_SYSROOT=(libc6-dev libsdl2-2.0-0 libsdl2-ttf-2.0-0 base-files --alone libsdl2-dev libsdl2-ttf-dev)
 # A stand-in for a device's root, for running the port under qemu: the C and C++
 # runtimes, SDL2, FreeType and udev's library, as a firmware has them, nothing
 # else; and a window manager, which gives the port the whole screen.
-PORT_DEVICE="libsdl2-2.0-0 libstdc++6 libgcc-s1 libfreetype6 libudev1"
-PORT_TEST_PACKAGES="$PORT_PACKAGES qemu-user-static xvfb xdotool matchbox-window-manager"
+PORT_DEVICE=(libsdl2-2.0-0 libstdc++6 libgcc-s1 libfreetype6 libudev1)
+PORT_TEST_PACKAGES=("${PORT_PACKAGES[@]}" qemu-user-static xvfb xdotool matchbox-window-manager)
 
 # The port on a virtual handheld: QEMU's aarch64 machine, booted with Debian 11's
 # kernel into a root as a firmware's, with no X server: SDL2 on KMSDRM with Mesa's
 # drivers, udev, FreeType and bash; one of Debian 11's packages (SDL2 2.0.14, as the
 # oldest firmwares have) and one of Debian 12's (SDL2 2.26), beside the kernel's.
-VM_PACKAGES="qemu-system-arm imagemagick python3"
-VM_ROOT="libsdl2-2.0-0 libfreetype6 libegl1 libegl-mesa0 libgles2 libgl1 libgbm1 libgl1-mesa-dri udev bash busybox-static"
-VM_SUITES="bullseye bookworm"
+VM_PACKAGES=(qemu-system-arm imagemagick python3)
+VM_ROOT=(libsdl2-2.0-0 libfreetype6 libegl1 libegl-mesa0 libgles2 libgl1 libgbm1 libgl1-mesa-dri udev bash busybox-static)
+VM_SUITES=(bullseye bookworm)
 VM_KERNEL="linux-image-arm64"
 
 # The handheld's own build on a virtual handheld (the same machine and kernel, a
@@ -44,23 +46,23 @@ HANDHELD_USERLAND=(libc6 libsdl1.2debian libsdl-image1.2 libsdl-ttf2.0-0 libfree
 
 # Today's handhelds' game built natively on SDL2, for its suites and the course;
 # the reference frames read their pictures with SDL2_image.
-SDL2_TEST_PACKAGES="libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev"
+SDL2_TEST_PACKAGES=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev)
 
 # Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
 # under emulation, the handheld's own build on its virtual handheld, the manual page's checker, valgrind, the benchmarks' library
 # (the test build keeps them compiling and running), the checkers the tests run
 # on the Debian package, and the port's build and tests.
-TEST_PACKAGES="$PLAY_PACKAGES x11-utils wmctrl ${HANDHELD_PACKAGES[*]} qemu-user-static groff-base valgrind
-libbenchmark-dev $DEB_PACKAGES lintian appstream desktop-file-utils $PORT_TEST_PACKAGES $SDL2_TEST_PACKAGES
-$VM_PACKAGES"
+TEST_PACKAGES=("${PLAY_PACKAGES[@]}" x11-utils wmctrl "${HANDHELD_PACKAGES[@]}" qemu-user-static groff-base
+    valgrind libbenchmark-dev "${DEB_PACKAGES[@]}" lintian appstream desktop-file-utils "${PORT_TEST_PACKAGES[@]}"
+    "${SDL2_TEST_PACKAGES[@]}" "${VM_PACKAGES[@]}" shellcheck)
 
 # Remaking the assets (scripts/assets): Debian's Python with Pillow, and the DejaVu fonts.
-ASSET_PACKAGES="python3 python3-pil fonts-dejavu-core"
+ASSET_PACKAGES=(python3 python3-pil fonts-dejavu-core)
 
 # The browser build: emscripten with its own SDL, and for the browser tests
 # Debian's chromium driven by playwright-core (from npm, with the lockfile).
-WEB_PACKAGES="emscripten cmake make"
-WEB_TEST_PACKAGES="$WEB_PACKAGES chromium"
+WEB_PACKAGES=(emscripten cmake make)
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium)
 
 install_missing_packages() {
     local missing=()
@@ -131,8 +133,7 @@ sdl12_compat_dir() {
 # nodejs only as a package of its own, and with other builds of Node.js inside
 # theirs; it is installed only where the command is missing.
 prepare_browser_tests() {
-    # shellcheck disable=SC2086
-    install_missing_packages $WEB_TEST_PACKAGES
+    install_missing_packages "${WEB_TEST_PACKAGES[@]}"
     command -v npm >/dev/null 2>&1 || install_missing_packages npm
     (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 }
@@ -149,8 +150,7 @@ build_web() {
 # arm64 sysroot, the port's folder in build-port/ports/tessel and build-port/tessel.zip;
 # extra arguments go to CMake's configure step.
 build_port() {
-    # shellcheck disable=SC2086
-    "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/sysroot" arm64 --suite "$PORT_SUITE" $PORT_SYSROOT
+    "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/sysroot" arm64 --suite "$PORT_SUITE" "${PORT_SYSROOT[@]}"
     configure_and_build "$ROOT/build-port/build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-linux.cmake" \
         -DTESSEL_CROSS_PREFIX=aarch64-linux-gnu- -DTESSEL_SYSROOT="$ROOT/build-port/sysroot" -DTESSEL_PORT=ON \
         -DTESSEL_PORT_OUT="$ROOT/build-port" -DCMAKE_BUILD_TYPE=Release "$@"
@@ -158,7 +158,7 @@ build_port() {
 
 # The virtual handheld's kernel and its modules, in build-vm/kernel, from the first of VM_SUITES.
 prepare_vm_kernel() {
-    "$ROOT/scripts/arm-sysroot" "$ROOT/build-vm/kernel" arm64 --suite "${VM_SUITES%% *}" "$VM_KERNEL"
+    "$ROOT/scripts/arm-sysroot" "$ROOT/build-vm/kernel" arm64 --suite "${VM_SUITES[0]}" "$VM_KERNEL"
 }
 
 # The roots of the virtual handheld in build-vm/, one a suite of VM_SUITES, and
@@ -166,14 +166,12 @@ prepare_vm_kernel() {
 prepare_virtual_handheld() {
     local suite
     prepare_vm_kernel
-    for suite in $VM_SUITES; do
-        # shellcheck disable=SC2086
-        "$ROOT/scripts/arm-sysroot" "$ROOT/build-vm/root-$suite" arm64 --suite "$suite" $VM_ROOT
+    for suite in "${VM_SUITES[@]}"; do
+        "$ROOT/scripts/arm-sysroot" "$ROOT/build-vm/root-$suite" arm64 --suite "$suite" "${VM_ROOT[@]}"
     done
-    # shellcheck disable=SC2086
-    "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/device" arm64 --suite "$PORT_SUITE" $PORT_DEVICE
+    "$ROOT/scripts/arm-sysroot" "$ROOT/build-port/device" arm64 --suite "$PORT_SUITE" "${PORT_DEVICE[@]}"
     local roots
-    roots=$(printf "$ROOT/build-vm/root-%s;" $VM_SUITES)
+    roots=$(printf '%s;' "${VM_SUITES[@]/#/$ROOT/build-vm/root-}")
     build_port -DBUILD_TESTING=ON -DTESSEL_DEVICE_ROOT="$ROOT/build-port/device" -DTESSEL_NATIVE_BUILD="$ROOT/build" \
         -DTESSEL_VM_ROOTS="${roots%;}" -DTESSEL_VM_KERNEL="$ROOT/build-vm/kernel"
 }

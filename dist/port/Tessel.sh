@@ -13,7 +13,7 @@ else
   controlfolder="/roms/ports/PortMaster"
 fi
 
-source $controlfolder/control.txt
+source "$controlfolder/control.txt"
 [ -f "${controlfolder}/mod_${CFW_NAME}.txt" ] && source "${controlfolder}/mod_${CFW_NAME}.txt"
 get_controls
 
@@ -21,7 +21,7 @@ get_controls
 GAMEDIR="/$directory/ports/tessel"
 
 # CD and set permissions
-cd $GAMEDIR
+cd "$GAMEDIR" || exit 1
 > "$GAMEDIR/log.txt" && exec > >(tee "$GAMEDIR/log.txt") 2>&1
 $ESUDO chmod +x "$GAMEDIR/tessel.${DEVICE_ARCH}"
 
@@ -32,7 +32,7 @@ export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"
 # Assign gptokeyb and load the game
 $GPTOKEYB "tessel.${DEVICE_ARCH}" &
 pm_platform_helper "$GAMEDIR/tessel.${DEVICE_ARCH}"
-./tessel.${DEVICE_ARCH}
+./"tessel.${DEVICE_ARCH}"
 
 # Cleanup
 pm_finish

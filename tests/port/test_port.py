@@ -168,7 +168,7 @@ class Rules(unittest.TestCase):
         for line in ('XDG_DATA_HOME=${XDG_DATA_HOME:-$HOME/.local/share}', 'if [ -d "/opt/system/Tools/PortMaster/" ]; then', '  controlfolder="/opt/system/Tools/PortMaster"',
                      'elif [ -d "/opt/tools/PortMaster/" ]; then', '  controlfolder="/opt/tools/PortMaster"',
                      'elif [ -d "$XDG_DATA_HOME/PortMaster/" ]; then', '  controlfolder="$XDG_DATA_HOME/PortMaster"',
-                     '  controlfolder="/roms/ports/PortMaster"', 'source $controlfolder/control.txt',
+                     '  controlfolder="/roms/ports/PortMaster"', 'source "$controlfolder/control.txt"',
                      '[ -f "${controlfolder}/mod_${CFW_NAME}.txt" ] && source "${controlfolder}/mod_${CFW_NAME}.txt"',
                      'get_controls', 'GAMEDIR="/$directory/ports/tessel"',
                      # Both standard output and standard error (SDL's and the loader's messages) go to the log.
