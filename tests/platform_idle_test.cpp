@@ -50,14 +50,15 @@ TEST(HandheldStart, NamesNoWindowAndLeavesTheSoundAlone)
 
 #elif defined(TESSEL_TEST_PORT)
 
-// At rest the port sleeps between polls, a fixed rest well within 10 ms, and
-// takes nothing from the queue: SDL2's own wait would wake every millisecond.
-TEST(PortIdle, AnEmptyPollRestsEightMillisecondsAndLeavesTheQueueAlone)
+// At rest the port sleeps between polls, a fixed rest of 10 ms, so that it wakes
+// at most a hundred times a second and takes nothing from the queue: SDL2's own
+// wait would wake every millisecond.
+TEST(PortIdle, AnEmptyPollRestsTenMillisecondsAndLeavesTheQueueAlone)
 {
     calls.clear();
     platformIdle();
     platformIdle();
-    EXPECT_EQ(calls, "delay 8;delay 8;");
+    EXPECT_EQ(calls, "delay 10;delay 10;");
 }
 
 #else

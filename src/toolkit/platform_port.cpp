@@ -29,10 +29,11 @@ void platformIgnoreMouseMotion()
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 }
 
-// At rest the game sleeps this long between polls. SDL2's own wait wakes every
-// millisecond wherever a pad is open (KMSDRM has no way to wait for input); a
-// press made just after a poll waits at most one rest, well within 10 ms.
-static const Uint32 REST_MS = 8;
+// At rest the game sleeps this long between polls, so that it wakes at most a
+// hundred times a second. SDL2's own wait wakes every millisecond wherever a pad
+// is open (KMSDRM has no way to wait for input); a press made just after a poll
+// waits one rest, 10 ms, which no player can tell.
+static const Uint32 REST_MS = 10;
 
 void platformIdle()
 {
