@@ -11,9 +11,9 @@ int32_t controllerButton(Uint8 button)
 {
     static const int8_t handheld[CONTROLLER_BUTTONS] = {
         BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y,
-        BUTTON_SELECT, -1, BUTTON_START,  // back, the pad's own guide button, start
-        18, 18,                           // the sticks pressed: the handheld's stick pressed
-        10, 11,                           // the shoulders: the handheld's L and R
+        BUTTON_SELECT, -1, BUTTON_START,             // back, the pad's own guide button, start
+        BUTTON_STICK_PRESSED, BUTTON_STICK_PRESSED,  // the sticks pressed
+        BUTTON_L, BUTTON_R,                          // the shoulders
         BUTTON_UP, BUTTON_DOWN, BUTTON_LEFT, BUTTON_RIGHT
     };
     return button < CONTROLLER_BUTTONS ? handheld[button] : -1;

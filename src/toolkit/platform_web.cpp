@@ -98,11 +98,11 @@ int32_t platformJoystickButton(Uint8 index)
 {
     static const int8_t handheld[17] = {
         BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y,
-        10, 11, 10, 11,               // shoulders and triggers: the handheld's L and R
-        BUTTON_SELECT, BUTTON_START,  // back, start
-        18, 18,                       // the sticks pressed: the handheld's stick pressed
+        BUTTON_L, BUTTON_R, BUTTON_L, BUTTON_R,      // shoulders and triggers
+        BUTTON_SELECT, BUTTON_START,                 // back, start
+        BUTTON_STICK_PRESSED, BUTTON_STICK_PRESSED,  // the sticks pressed
         BUTTON_UP, BUTTON_DOWN, BUTTON_LEFT, BUTTON_RIGHT,
-        -1                            // the browser's own button stays the browser's
+        -1                                           // the browser's own button stays the browser's
     };
     return index < sizeof handheld ? handheld[index] : -1;
 }

@@ -35,7 +35,12 @@ enum {
     BUTTON_A = 12,
     BUTTON_B = 13,
     BUTTON_X = 14,
-    BUTTON_Y = 15
+    BUTTON_Y = 15,
+    // Three the game gives no meaning, named for the pads' layouts that reach them:
+    // the shoulders L and R, and the stick pressed.
+    BUTTON_L = 10,
+    BUTTON_R = 11,
+    BUTTON_STICK_PRESSED = 18
 };
 
 class Toolkit {
