@@ -1,23 +1,29 @@
 // The click rule on plain values: where a click lands on the board, and what it moves.
 #include <gtest/gtest.h>
 
+#include "support/board_geometry.h"
 #include "support/handheld.h"
 #include "toolkit/click_rule.h"
 
 namespace {
 
-// The game's board: its top-left cell at 6,6, one every 58 pixels.
+// The game's board, with the hole where asked.
 BoardOnScreen boardWithHoleAt(int hole)
 {
-    BoardOnScreen board = {true, {}, 6, 6, 58};
+    BoardOnScreen shown = {true, {}, kBoard.left, kBoard.top, kBoard.pitch};
     for (int cell = 0, piece = 1; cell < 16; ++cell)
-        board.cells[cell] = cell == hole ? 0 : piece++;
-    return board;
+        shown.cells[cell] = cell == hole ? 0 : piece++;
+    return shown;
+}
+
+int cellStart(int cell)
+{
+    return kBoard.cellStart(cell);
 }
 
 int middle(int cell)
 {
-    return 6 + 58 * cell + 28;
+    return kBoard.middle(cell);
 }
 
 struct Slides {
@@ -36,7 +42,7 @@ Slides slidesOf(const BoardOnScreen& board, int x, int y)
 
 TEST(ClickRule, APieceInLineWithTheHoleSlidesTowardItWithThoseBetweenAndNothingElseMoves)
 {
-    const int kRight = 6 + 58 * 4;  // the first pixel right of the board, and below it
+    const int kRight = cellStart(4);  // the first pixel right of the board, and below it
     struct Case {
         const char* what;
         int hole, x, y;
@@ -47,15 +53,15 @@ TEST(ClickRule, APieceInLineWithTheHoleSlidesTowardItWithThoseBetweenAndNothingE
         {"three away in its column", 0, middle(0), middle(3), {3, handheld::UP}},
         {"toward the hole on its right", 15, middle(0), middle(3), {3, handheld::RIGHT}},
         {"toward the hole below", 15, middle(3), middle(1), {2, handheld::DOWN}},
-        {"the last pixel of the cell beside the hole", 0, 6 + 58 * 2 - 1, 6, {1, handheld::LEFT}},
-        {"the first pixel of the next cell", 0, 6 + 58 * 2, 6 + 57, {2, handheld::LEFT}},
-        {"the board's last pixel in the hole's row", 0, kRight - 1, 6, {3, handheld::LEFT}},
-        {"the board's first pixel in the hole's column", 15, 6 + 58 * 3, 6, {3, handheld::DOWN}},
-        {"the board's last pixel in the hole's column", 0, 6 + 57, kRight - 1, {3, handheld::UP}},
+        {"the last pixel of the cell beside the hole", 0, cellStart(2) - 1, cellStart(0), {1, handheld::LEFT}},
+        {"the first pixel of the next cell", 0, cellStart(2), cellStart(1) - 1, {2, handheld::LEFT}},
+        {"the board's last pixel in the hole's row", 0, kRight - 1, cellStart(0), {3, handheld::LEFT}},
+        {"the board's first pixel in the hole's column", 15, cellStart(3), cellStart(0), {3, handheld::DOWN}},
+        {"the board's last pixel in the hole's column", 0, cellStart(1) - 1, kRight - 1, {3, handheld::UP}},
         {"out of line", 0, middle(2), middle(1), {0, -1}},
         {"on the hole", 0, middle(0), middle(0), {0, -1}},
-        {"on the hole's last pixel", 0, 6 + 57, 6 + 57, {0, -1}},
-        {"on the panel beside the board, in the hole's row", 0, kRight, 6, {0, -1}},
+        {"on the hole's last pixel", 0, cellStart(1) - 1, cellStart(1) - 1, {0, -1}},
+        {"on the panel beside the board, in the hole's row", 0, kRight, cellStart(0), {0, -1}},
         {"left of the board", 0, 5, middle(0), {0, -1}},
         {"above the board", 0, middle(0), 5, {0, -1}},
         {"just left of the board, in the hole's row", 3, 5, middle(0), {0, -1}},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modules/module_about.h"
+#include "support/board_geometry.h"
 #include "support/handheld.h"
 #include "support/wrapped_sdl.h"
 #include "toolkit/toolkit.h"
@@ -73,12 +74,6 @@ std::vector<Polled> mousePress(int x, int y)
     return {Polled{EVENT_MOUSE_DOWN, -1, x, y}};
 }
 
-// The middle of a cell of the game's board (its top-left cell at 6,6, one every 58 pixels).
-int middle(int cell)
-{
-    return 6 + 58 * cell + 28;
-}
-
 }  // namespace
 
 // The desktop's mouse: a left click on a piece in line with the hole stands for
@@ -88,14 +83,16 @@ TEST(DesktopInput, ALeftClickOnAPieceInLineWithTheHoleIsThatManyPushesOfTheStick
 {
     toolkit.flushEvents();
     const int32_t cells[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};  // the hole top left
-    toolkit.showBoard(cells, 6, 6, 58);
-    EXPECT_EQ(afterClick(middle(3), middle(0)), slides(handheld::LEFT, 3)) << "three away in its row";
-    EXPECT_EQ(afterClick(middle(0), middle(1)), slides(handheld::UP, 1)) << "beside the hole";
-    EXPECT_EQ(afterClick(middle(2), middle(1)), mousePress(middle(2), middle(1))) << "out of line";
+    toolkit.showBoard(cells, kBoard.left, kBoard.top, kBoard.pitch);
+    // Columns and rows of the board, by their cells' middles.
+    const int first = kBoard.middle(0), second = kBoard.middle(1), third = kBoard.middle(2), fourth = kBoard.middle(3);
+    EXPECT_EQ(afterClick(fourth, first), slides(handheld::LEFT, 3)) << "three away in its row";
+    EXPECT_EQ(afterClick(first, second), slides(handheld::UP, 1)) << "beside the hole";
+    EXPECT_EQ(afterClick(third, second), mousePress(third, second)) << "out of line";
     for (Uint8 button : {SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE})
-        EXPECT_EQ(afterClick(middle(1), middle(0), button), mousePress(middle(1), middle(0))) << "button " << int(button);
+        EXPECT_EQ(afterClick(second, first, button), mousePress(second, first)) << "button " << int(button);
     toolkit.showBoard(nullptr, 0, 0, 0);
-    EXPECT_EQ(afterClick(middle(1), middle(0)), mousePress(middle(1), middle(0))) << "the title and help show no board";
+    EXPECT_EQ(afterClick(second, first), mousePress(second, first)) << "the title and help show no board";
 }
 
 // The window's close button, SIGINT and SIGTERM each become SDL's quit request:

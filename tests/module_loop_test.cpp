@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modules/module.h"
+#include "support/events.h"
 #include "support/handheld.h"
 #include "support/wrapped_sdl.h"
 
@@ -21,12 +22,6 @@ void pushMouse(Uint32 type, int x, int y)
 {
     SDL_Event e = mouseEvent(type, SDL_BUTTON_LEFT, x, y);
     SDL_PushEvent(&e);
-}
-
-int pendingEvents()
-{
-    SDL_Event peek[16];
-    return SDL_PeepEvents(peek, 16, SDL_PEEKEVENT, SDL_ALLEVENTS);
 }
 
 // A screen whose handlers log what they receive and then do what the test scripts.

@@ -3,6 +3,8 @@
 
 #include <csignal>
 
+#include "support/board_geometry.h"
+#include "support/events.h"
 #include "support/handheld.h"
 #include "support/wrapped_sdl.h"
 #include "toolkit/toolkit.h"
@@ -10,12 +12,6 @@
 namespace {
 
 const ModuleEvent kStale = {-7, 77, 555, 333};
-
-int pendingEvents()
-{
-    SDL_Event peek[64];
-    return SDL_PeepEvents(peek, 64, SDL_PEEKEVENT, SDL_ALLEVENTS);
-}
 
 class Input : public testing::Test {
 protected:
@@ -82,15 +78,15 @@ TEST_F(Input, EachEventIsTranslatedAndKeepsTheFieldsItDoesNotFill)
 TEST_F(Input, AClickOnAPieceInLineWithTheHoleStaysAMousePress)
 {
     const int32_t cells[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    toolkit.showBoard(cells, 6, 6, 58);
-    SDL_Event click = mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 6 + 58 * 3, 6);
+    toolkit.showBoard(cells, kBoard.left, kBoard.top, kBoard.pitch);
+    SDL_Event click = mouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, kBoard.cellStart(3), kBoard.top);
     SDL_PushEvent(&click);
     ModuleEvent record = kStale;
     toolkit.pollEvent(&record);
     toolkit.showBoard(nullptr, 0, 0, 0);
     EXPECT_EQ(record.type, EVENT_MOUSE_DOWN);
-    EXPECT_EQ(record.x, 6 + 58 * 3);
-    EXPECT_EQ(record.y, 6);
+    EXPECT_EQ(record.x, kBoard.cellStart(3));
+    EXPECT_EQ(record.y, kBoard.top);
     toolkit.pollEvent(&record);
     EXPECT_EQ(record.type, EVENT_NONE) << "and stands for no push of the stick";
 }

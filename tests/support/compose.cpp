@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "support/board_geometry.h"
+
 namespace {
 
 SDL_Surface* blackFrame()
@@ -77,7 +79,7 @@ SDL_Surface* composeGame(const int32_t board[16], int32_t moves, bool flashing)
             continue;
         // Every piece is cut to the size of piece 1; without piece 1, to its own.
         SDL_Surface* size = first ? first : piece;
-        put(frame, piece, 6 + 58 * (cell % 4), 6 + 58 * (cell / 4), size->w, size->h);
+        put(frame, piece, kBoard.cellStart(cell % 4), kBoard.cellStart(cell / 4), size->w, size->h);
         SDL_FreeSurface(piece);
     }
     SDL_FreeSurface(first);

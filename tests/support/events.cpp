@@ -39,3 +39,9 @@ SDL_Event plainEvent(Uint32 type)
     e.type = type;
     return e;
 }
+
+int pendingEvents()
+{
+    SDL_Event peek[64];
+    return SDL_PeepEvents(peek, 64, SDL_PEEKEVENT, SDL_ALLEVENTS);
+}

@@ -15,5 +15,7 @@ SDL_Event joystickPress(Uint8 button);
 // A mouse button pressed or let go at a point of the 320x240 picture, wherever the screen shows it.
 SDL_Event mouseEvent(Uint32 type, Uint8 button, int x, int y);
 SDL_Event plainEvent(Uint32 type);
+// How many events SDL's queue holds (up to 64), left where they are.
+int pendingEvents();
 
 #endif
