@@ -12,7 +12,7 @@ file(MAKE_DIRECTORY ${stage}/tessel)
 file(GLOB page_files ${SOURCE}/*)
 # The page's own scripts go inside index.html: the game waits for them, and a
 # request of their own each would hold it back on the way to the first frame.
-set(inlined layout.js page.js)
+set(inlined layout.js gesture.js page.js)
 foreach(left_out sw.js ${inlined})
   list(FILTER page_files EXCLUDE REGEX "/${left_out}$")
 endforeach()

@@ -1,201 +1,207 @@
 // The page around the game: lays it out for the screen it is on (web/layout.js),
 // shows the handheld's controls on a touch screen, turns swipes on the game into
-// the stick and taps into clicks, loads the game, and offers another game when one ends.
+// the stick and taps into clicks (web/gesture.js), loads the game, and offers
+// another game when one ends.
 (function() {
   'use strict';
   var body = document.body;
   var root = document.documentElement;
   var canvas = document.getElementById('canvas');
-  var keyCodes = {ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39, Escape: 27, a: 65, b: 66, y: 89};
-  var codes = {ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight',
-               Escape: 'Escape', a: 'KeyA', b: 'KeyB', y: 'KeyY'};
 
-  // Reading the page's own boxes makes the browser lay the page out for the script
-  // and again once the script has moved things, a long wait on a slow phone: the
-  // safe area is read from a style, and a line's width is measured as text.
-  function safeInsets() {
-    var style = getComputedStyle(document.getElementById('safe'));
-    function inset(side) {
-      return parseFloat(style.getPropertyValue('--safe-' + side)) || 0;
+  // Where everything goes, now and whenever the screen turns or changes size.
+  function layout() {
+    // Reading the page's own boxes makes the browser lay the page out for the script
+    // and again once the script has moved things, a long wait on a slow phone: the
+    // safe area is read from a style, and a line's width is measured as text.
+    function safeInsets() {
+      var style = getComputedStyle(document.getElementById('safe'));
+      function inset(side) {
+        return parseFloat(style.getPropertyValue('--safe-' + side)) || 0;
+      }
+      return {top: inset('top'), right: inset('right'), bottom: inset('bottom'), left: inset('left')};
     }
-    return {top: inset('top'), right: inset('right'), bottom: inset('bottom'), left: inset('left')};
-  }
 
-  // Whether a line of text fits whole in a width, measured as the browser draws it.
-  var measure = null;
-  function fitsWhole(element, width) {
-    var style = getComputedStyle(element);
-    measure = measure || document.createElement('canvas').getContext('2d');
-    measure.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
-    return measure.measureText(element.textContent).width <= width;
-  }
-
-  // On the root, not on the canvas: the game's SDL clears the canvas's own size.
-  function place(name, value) {
-    root.style.setProperty('--' + name, value + 'px');
-  }
-
-  function fit() {
-    var touch = body.classList.contains('touch');
-    var at = window.tesselLayout.layout({
-      width: window.innerWidth, height: window.innerHeight, ratio: window.devicePixelRatio || 1, touch: touch,
-      insets: safeInsets(), heading: 28, hint: 21, touchHint: 18});
-    body.setAttribute('data-layout', at.mode);
-    body.setAttribute('data-columns', at.columns || 2);
-    place('canvas-x', at.canvas.x);
-    place('canvas-y', at.canvas.y);
-    place('canvas-width', at.canvas.width);
-    place('canvas-height', at.canvas.height);
-    if (!touch) {
-      place('heading-y', at.heading.y);
-      place('hint-y', at.hint.y);
-      return;
+    // Whether a line of text fits whole in a width, measured as the browser draws it.
+    var measure = null;
+    function fitsWhole(element, width) {
+      var style = getComputedStyle(element);
+      measure = measure || document.createElement('canvas').getContext('2d');
+      measure.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+      return measure.measureText(element.textContent).width <= width;
     }
-    // Too short a screen for the controls: the page asks for the device to be turned.
-    if (at.mode === 'turn') return;
-    place('unit', at.unit);
-    place('gap', at.gap);
-    place('button', at.button);
-    place('stick-x', at.stick.x);
-    place('stick-y', at.stick.y);
-    place('buttons-x', at.buttons.x);
-    place('buttons-y', at.buttons.y);
-    place('quit-x', at.quit.x);
-    place('quit-y', at.quit.y);
-    // The line on how to play by touch shows where it has room, and only whole.
-    place('touch-hint-y', at.hint ? at.hint.y : 0);
-    body.classList.toggle('hint-room', !!at.hint && fitsWhole(document.getElementById('touch-hint'), at.canvas.width));
-  }
-  // Turning the device lays the page out again; the game goes on as it was.
-  window.addEventListener('resize', fit);
-  window.addEventListener('orientationchange', fit);
 
-  function useTouch() {
-    if (body.classList.contains('touch')) return;
-    body.classList.add('touch');
-    fit();
+    // On the root, not on the canvas: the game's SDL clears the canvas's own size.
+    function place(name, value) {
+      root.style.setProperty('--' + name, value + 'px');
+    }
+
+    function fit() {
+      var touch = body.classList.contains('touch');
+      var at = window.tesselLayout.layout({
+        width: window.innerWidth, height: window.innerHeight, ratio: window.devicePixelRatio || 1, touch: touch,
+        insets: safeInsets(), heading: 28, hint: 21, touchHint: 18});
+      body.setAttribute('data-layout', at.mode);
+      body.setAttribute('data-columns', at.columns || 2);
+      place('canvas-x', at.canvas.x);
+      place('canvas-y', at.canvas.y);
+      place('canvas-width', at.canvas.width);
+      place('canvas-height', at.canvas.height);
+      if (!touch) {
+        place('heading-y', at.heading.y);
+        place('hint-y', at.hint.y);
+        return;
+      }
+      // Too short a screen for the controls: the page asks for the device to be turned.
+      if (at.mode === 'turn') return;
+      place('unit', at.unit);
+      place('gap', at.gap);
+      place('button', at.button);
+      place('stick-x', at.stick.x);
+      place('stick-y', at.stick.y);
+      place('buttons-x', at.buttons.x);
+      place('buttons-y', at.buttons.y);
+      place('quit-x', at.quit.x);
+      place('quit-y', at.quit.y);
+      // The line on how to play by touch shows where it has room, and only whole.
+      place('touch-hint-y', at.hint ? at.hint.y : 0);
+      body.classList.toggle('hint-room', !!at.hint && fitsWhole(document.getElementById('touch-hint'), at.canvas.width));
+    }
+    // Turning the device lays the page out again; the game goes on as it was.
+    window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
+
+    function useTouch() {
+      if (body.classList.contains('touch')) return;
+      body.classList.add('touch');
+      fit();
+    }
+    window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
+    // Laid out once as the page opens: each layout holds the page a while on a slow phone.
+    if (window.matchMedia && matchMedia('(pointer: coarse)').matches) useTouch();
+    else fit();
   }
-  window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
-  // Laid out once as the page opens: each layout holds the page a while on a slow phone.
-  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) useTouch();
-  else fit();
 
   // A short buzz for a press made with a finger, where the browser has one; never for a mouse.
   function buzz() {
     if (navigator.vibrate) navigator.vibrate(12);
   }
 
-  // The on-screen controls are the keys: each press and release is a key's.
+  // The page's own controls are the keys: each press and release is a key's.
+  var keyCodes = {ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39, Escape: 27, a: 65, b: 66, y: 89};
+  var codes = {ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight',
+               Escape: 'Escape', a: 'KeyA', b: 'KeyB', y: 'KeyY'};
   function sendKey(type, key) {
     document.dispatchEvent(new KeyboardEvent(type, {key: key, code: codes[key], keyCode: keyCodes[key],
                                                     which: keyCodes[key], bubbles: true, cancelable: true}));
   }
-  Array.prototype.forEach.call(document.querySelectorAll('.pad button[data-key]'), function(button) {
-    var key = button.getAttribute('data-key');
-    function release() {
-      if (!button.classList.contains('pressed')) return;
-      button.classList.remove('pressed');
-      sendKey('keyup', key);
+
+  // Every key passes here before the game sees it: a held key repeats in the
+  // browser, and on the handheld a held control gives one press; the game's keys
+  // never scroll the page; on the end screen Enter and Space play again.
+  function keys() {
+    window.addEventListener('keydown', function(event) {
+      if (event.repeat) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        return;
+      }
+      if (event.key === ' ' || event.key.indexOf('Arrow') === 0) event.preventDefault();
+      if (body.classList.contains('over') && (event.key === 'Enter' || event.key === ' ')) playAgain();
+    }, true);
+  }
+
+  // The handheld's controls on a touch screen: each finger holds its own until it lifts, or leaves the screen.
+  function panelButtons() {
+    Array.prototype.forEach.call(document.querySelectorAll('.pad button[data-key]'), function(button) {
+      var key = button.getAttribute('data-key');
+      function release() {
+        if (!button.classList.contains('pressed')) return;
+        button.classList.remove('pressed');
+        sendKey('keyup', key);
+      }
+      button.addEventListener('pointerdown', function(event) {
+        event.preventDefault();
+        if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
+        if (button.classList.contains('pressed')) return;
+        button.classList.add('pressed');
+        if (event.pointerType === 'touch') buzz();
+        sendKey('keydown', key);
+      });
+      button.addEventListener('pointerup', release);
+      button.addEventListener('pointercancel', release);
+      button.addEventListener('lostpointercapture', release);
+    });
+    document.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+
+    // Full screen, where the browser allows it.
+    var fullscreen = document.getElementById('fullscreen');
+    if (document.fullscreenEnabled && root.requestFullscreen) {
+      fullscreen.hidden = false;
+      fullscreen.addEventListener('click', function() {
+        if (document.fullscreenElement) document.exitFullscreen();
+        else root.requestFullscreen({navigationUI: 'hide'}).catch(function() {});
+      });
     }
-    // Each finger holds its own control until it lifts, or leaves the screen.
-    button.addEventListener('pointerdown', function(event) {
-      event.preventDefault();
-      if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
-      if (button.classList.contains('pressed')) return;
-      button.classList.add('pressed');
-      if (event.pointerType === 'touch') buzz();
-      sendKey('keydown', key);
-    });
-    button.addEventListener('pointerup', release);
-    button.addEventListener('pointercancel', release);
-    button.addEventListener('lostpointercapture', release);
-  });
-  document.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-
-  // Full screen, where the browser allows it.
-  var fullscreen = document.getElementById('fullscreen');
-  if (document.fullscreenEnabled && root.requestFullscreen) {
-    fullscreen.hidden = false;
-    fullscreen.addEventListener('click', function() {
-      if (document.fullscreenElement) document.exitFullscreen();
-      else root.requestFullscreen({navigationUI: 'hide'}).catch(function() {});
-    });
   }
 
-  // A swipe on the game is the stick: the piece moves the way the finger went,
-  // so a swipe from a piece beside the hole toward the hole moves that piece.
-  // A touch that barely moves is a tap, which reaches the game as a mouse's left
-  // click where it was, as a click on the desktop does: the game decides what a
-  // click moves. One in between, or aslant, or cut short by the browser, does nothing.
-  var TAP_LIMIT = 10;
-  var SWIPE_LENGTH = 24;
-  var swipe = null;
-  function touchOf(list, id) {
-    for (var i = 0; i < list.length; i++)
-      if (list[i].identifier === id) return list[i];
-    return null;
-  }
-  // The stick pushed once, with a buzz.
-  function slide(key) {
-    buzz();
-    sendKey('keydown', key);
-    sendKey('keyup', key);
-  }
   // Whether the game's last click came from a finger: a tap that moves pieces buzzes, a mouse's click never.
   var tapped = false;
-  function mouse(type, x, y) {
-    canvas.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0}));
-  }
-  function onGameTouch(event) {
-    if (event.target !== canvas) return;
-    // The game's SDL would take every touch for a mouse press; the page decides instead.
-    event.stopPropagation();
-    if (event.cancelable) event.preventDefault();
-    if (event.type === 'touchstart') {
-      if (!swipe) {
-        var first = event.changedTouches[0];
-        swipe = {id: first.identifier, x: first.clientX, y: first.clientY};
-      }
-      return;
-    }
-    var touch = swipe && touchOf(event.changedTouches, swipe.id);
-    if (!touch || event.type === 'touchmove') return;
-    var start = swipe;
-    swipe = null;
-    if (event.type === 'touchcancel') return;
-    var dx = touch.clientX - start.x;
-    var dy = touch.clientY - start.y;
-    var length = Math.sqrt(dx * dx + dy * dy);
-    if (length < TAP_LIMIT) {
-      tapped = true;
-      mouse('mousedown', start.x, start.y);
-      mouse('mouseup', start.x, start.y);
-      return;
-    }
-    var key = null;
-    if (length >= SWIPE_LENGTH && Math.abs(dx) >= 2 * Math.abs(dy)) key = dx > 0 ? 'ArrowRight' : 'ArrowLeft';
-    if (length >= SWIPE_LENGTH && Math.abs(dy) >= 2 * Math.abs(dx)) key = dy > 0 ? 'ArrowDown' : 'ArrowUp';
-    if (key) slide(key);
-  }
-  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
-    window.addEventListener(type, onGameTouch, {capture: true, passive: false});
-  });
-  window.addEventListener('mousedown', function(event) {
-    if (event.target === canvas && event.isTrusted) tapped = false;
-  }, true);
 
-  // The game's keys never scroll the page.
-  window.addEventListener('keydown', function(event) {
-    if (event.key === ' ' || event.key.indexOf('Arrow') === 0) event.preventDefault();
-  });
+  // A touch on the game: a swipe is the stick, the piece moving the way the
+  // finger went, so a swipe from a piece beside the hole toward the hole moves
+  // that piece; a tap reaches the game as a mouse's left click where it was, as
+  // a click on the desktop does, and the game decides what a click moves; one
+  // in between, or aslant, or cut short by the browser, does nothing.
+  function touch() {
+    var swipe = null;
+    function touchOf(list, id) {
+      for (var i = 0; i < list.length; i++)
+        if (list[i].identifier === id) return list[i];
+      return null;
+    }
+    function mouse(type, x, y) {
+      canvas.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0}));
+    }
+    function onGameTouch(event) {
+      if (event.target !== canvas) return;
+      // The game's SDL would take every touch for a mouse press; the page decides instead.
+      event.stopPropagation();
+      if (event.cancelable) event.preventDefault();
+      if (event.type === 'touchstart') {
+        if (!swipe) {
+          var first = event.changedTouches[0];
+          swipe = {id: first.identifier, x: first.clientX, y: first.clientY};
+        }
+        return;
+      }
+      var ended = swipe && touchOf(event.changedTouches, swipe.id);
+      if (!ended || event.type === 'touchmove') return;
+      var start = swipe;
+      swipe = null;
+      if (event.type === 'touchcancel') return;
+      var made = window.tesselGesture.gesture(ended.clientX - start.x, ended.clientY - start.y);
+      if (made.tap) {
+        tapped = true;
+        mouse('mousedown', start.x, start.y);
+        mouse('mouseup', start.x, start.y);
+      } else if (made.key) {
+        buzz();
+        sendKey('keydown', made.key);
+        sendKey('keyup', made.key);
+      }
+    }
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
+      window.addEventListener(type, onGameTouch, {capture: true, passive: false});
+    });
+    window.addEventListener('mousedown', function(event) {
+      if (event.target === canvas && event.isTrusted) tapped = false;
+    }, true);
+  }
 
   function playAgain() {
     location.reload();
   }
-  document.getElementById('again').addEventListener('click', playAgain);
-  window.addEventListener('keydown', function(event) {
-    if (body.classList.contains('over') && (event.key === 'Enter' || event.key === ' ')) playAgain();
-  });
+
   // A pad's A or START plays again: the standard layout's bottom button and start,
   // pressed anew, not the START that ended the game and may still be held.
   function padPlaysAgain(held) {
@@ -209,37 +215,12 @@
     else requestAnimationFrame(function() { padPlaysAgain(now); });
   }
 
-  // The game's pictures and font come in one data file, with a listing of where
-  // each lies in it, fetched beside the game itself. Without them the game still
-  // starts, as it does on a desktop whose res/ folder is missing.
-  function fetched(file, as) {
-    return fetch(file).then(function(response) {
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      return response[as]();
-    });
+  // The end of the game: the page offers another, by a click, a key or a pad.
+  function gameOver() {
+    body.classList.add('over');
+    document.getElementById('again').focus();
+    padPlaysAgain(true);
   }
-  var data = Promise.all([fetched('tessel.data', 'arrayBuffer'), fetched('tessel.files.json', 'json')])
-    .then(function(both) {
-      return {bytes: both[0], files: both[1].files};
-    }, function(error) {
-      console.warn('tessel: the data file could not be loaded (' + error.message + ').');
-      return null;
-    });
-
-  window.Module = {
-    canvas: canvas,
-    tesselData: data,
-    print: function(text) { console.log(text); },
-    printErr: function(text) { console.warn(text); },
-    onClickSlid: function() {
-      if (tapped) buzz();
-    },
-    onGameOver: function() {
-      body.classList.add('over');
-      document.getElementById('again').focus();
-      padPlaysAgain(true);
-    }
-  };
 
   // Offline play, set up once the game shows its first frame: the worker's
   // install fetches every file again, which would only hold that frame back.
@@ -247,20 +228,19 @@
   // from the next visit on. A visit without the network cannot ask, and needs
   // nothing new: only an offline copy that could not be installed is said, once.
   // The body's data-offline says when the visit's check is done.
-  var installFailed = false;
-  function watchInstall(worker) {
-    if (!worker) return;
-    var installed = false;
-    worker.addEventListener('statechange', function() {
-      if (worker.state === 'installed' || worker.state === 'activated') installed = true;
-      if (worker.state !== 'redundant' || installed || installFailed) return;
-      installFailed = true;
-      console.warn('tessel: no offline play (its copy could not be kept).');
-    });
-  }
-
-  window.Module.postRun = function() {
+  function serviceWorker() {
     if (!('serviceWorker' in navigator)) return;
+    var installFailed = false;
+    function watchInstall(worker) {
+      if (!worker) return;
+      var installed = false;
+      worker.addEventListener('statechange', function() {
+        if (worker.state === 'installed' || worker.state === 'activated') installed = true;
+        if (worker.state !== 'redundant' || installed || installFailed) return;
+        installFailed = true;
+        console.warn('tessel: no offline play (its copy could not be kept).');
+      });
+    }
     navigator.serviceWorker.register('sw.js').then(function(registration) {
       watchInstall(registration.installing);
       registration.addEventListener('updatefound', function() {
@@ -274,5 +254,43 @@
     }).then(function() {
       body.setAttribute('data-offline', 'checked');
     });
-  };
+  }
+
+  // The game's pictures and font come in one data file, with a listing of where
+  // each lies in it, fetched beside the game itself. Without them the game still
+  // starts, as it does on a desktop whose res/ folder is missing. The game is
+  // handed the page's hooks: where a click of a finger slid pieces, and the end.
+  function startUp() {
+    function fetched(file, as) {
+      return fetch(file).then(function(response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response[as]();
+      });
+    }
+    var data = Promise.all([fetched('tessel.data', 'arrayBuffer'), fetched('tessel.files.json', 'json')])
+      .then(function(both) {
+        return {bytes: both[0], files: both[1].files};
+      }, function(error) {
+        console.warn('tessel: the data file could not be loaded (' + error.message + ').');
+        return null;
+      });
+    window.Module = {
+      canvas: canvas,
+      tesselData: data,
+      print: function(text) { console.log(text); },
+      printErr: function(text) { console.warn(text); },
+      onClickSlid: function() {
+        if (tapped) buzz();
+      },
+      onGameOver: gameOver,
+      postRun: serviceWorker
+    };
+  }
+
+  layout();
+  keys();
+  panelButtons();
+  touch();
+  document.getElementById('again').addEventListener('click', playAgain);
+  startUp();
 })();

@@ -13,8 +13,9 @@ EM_ASYNC_JS(void, waitForInput, (), { await Module.tessel.waitForInput(); })
 // Once the game has held the page for a while, lets the page have its turn.
 EM_ASYNC_JS(void, giveThePageItsTurn, (), { await Module.tessel.nextSlice(); })
 EM_ASYNC_JS(int, registerFont, (const char* path), { return await Module.tessel.registerFont(UTF8ToString(path)); })
-EM_JS(void, announceGameOver, (), { Module.tessel.gameOver(); })
-EM_JS(void, announceClickSlid, (), { Module.tessel.clickSlid(); })
+// The page's hooks: the game is over; a click moved pieces, which the page buzzes for where a finger made it.
+EM_JS(void, announceGameOver, (), { if (Module.onGameOver) Module.onGameOver(); })
+EM_JS(void, announceClickSlid, (), { if (Module.onClickSlid) Module.onClickSlid(); })
 
 // Where a channel of a 16-bit pixel sits: its mask, the lowest bit, how many bits.
 struct Channel {

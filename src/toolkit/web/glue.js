@@ -1,6 +1,5 @@
 // The browser's half of the toolkit: pictures decoded as they are unpacked,
-// waiting for input without hanging the tab, held keys that do not repeat,
-// the counter's font, and the end of the game.
+// waiting for input without hanging the tab, and the counter's font.
 
 // The pictures come straight from their bytes into canvases: a 16-bit BMP with
 // its channels' masks, the display's own format, as the game's are, needs no
@@ -186,13 +185,6 @@ Module.tessel = (function() {
     window.addEventListener(type, wakeAfterSdl);
   });
 
-  // A held key repeats in the browser; on the handheld a held control gives one press.
-  window.addEventListener('keydown', function(event) {
-    if (!event.repeat) return;
-    event.preventDefault();
-    event.stopImmediatePropagation();
-  }, true);
-
   function gamepadPresent() {
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
     for (var i = 0; i < pads.length; i++)
@@ -243,15 +235,6 @@ Module.tessel = (function() {
       }, function() {
         return 0;
       });
-    },
-
-    // A click on the game moved pieces: the page buzzes where a finger made it.
-    clickSlid: function() {
-      if (Module.onClickSlid) Module.onClickSlid();
-    },
-
-    gameOver: function() {
-      if (Module.onGameOver) Module.onGameOver();
     }
   };
 })();
