@@ -68,10 +68,11 @@ def find_library(sysroot, triple, soname):
     return None
 
 
-def carried_libraries(binary, sysroot, arch):
-    """Every library the game needs that a device lacks, by soname, with its file in the sysroot."""
+def carried_libraries(game, sysroot, arch):
+    """Every library the game (its facts) needs that a device lacks, by soname:
+    its file in the sysroot and its facts."""
     carried = {}
-    waiting = list(elf(binary)["needed"])
+    waiting = list(game["needed"])
     while waiting:
         soname = waiting.pop(0)
         if soname in DEVICE_HAS or soname in carried:
@@ -82,7 +83,7 @@ def carried_libraries(binary, sysroot, arch):
         facts = elf(found)
         if ARCHES.get(facts["machine"]) != arch:
             raise PortError("%s is built for %s, not %s" % (found, facts["machine"], arch))
-        carried[soname] = found
+        carried[soname] = (found, facts)
         waiting.extend(facts["needed"])
     return carried
 
@@ -138,45 +139,52 @@ def write_licence(sysroot, copyright_file, out):
         licence.write(b"".join(parts))
 
 
-def lay_out(args, stage):
-    facts = elf(args.binary)
+def port_arch(binary, facts):
+    """PortMaster's name for the game's machine; a machine no device is stops the port."""
     arch = ARCHES.get(facts["machine"])
     if not arch:
-        raise PortError("%s is built for %s, which no PortMaster device runs" % (args.binary, facts["machine"]))
-    dist = os.path.join(args.source, "dist", "port")
-    top = os.path.join(stage, "ports", PORT)
-    game = os.path.join(top, PORT)
-    libs = os.path.join(game, "libs." + arch)
-    licences = os.path.join(game, "licenses")
-    for folder in (libs, licences):
-        os.makedirs(folder)
+        raise PortError("%s is built for %s, which no PortMaster device runs" % (binary, facts["machine"]))
+    return arch
 
-    shutil.copy(args.binary, os.path.join(game, "%s.%s" % (PORT, arch)))
-    subprocess.run([args.strip, os.path.join(game, "%s.%s" % (PORT, arch))], check=True)
+
+def ship_game(args, game, arch):
+    """The game, stripped, with its pictures and its licence."""
+    shipped = os.path.join(game, "%s.%s" % (PORT, arch))
+    shutil.copy(args.binary, shipped)
+    subprocess.run([args.strip, shipped], check=True)
     shutil.copytree(os.path.join(args.source, "res"), os.path.join(game, "res"))
-    shutil.copy(os.path.join(args.source, "LICENSE"), os.path.join(licences, "LICENSE.%s.txt" % PORT))
+    shutil.copy(os.path.join(args.source, "LICENSE"), os.path.join(game, "licenses", "LICENSE.%s.txt" % PORT))
 
-    owners = packages_of(args.sysroot)
-    shipped = [os.path.join(game, "%s.%s" % (PORT, arch))]
-    for soname, path in sorted(carried_libraries(args.binary, args.sysroot, arch).items()):
-        target = os.path.join(libs, soname)
-        shutil.copy(path, target)
-        shipped.append(target)
-        write_licence(args.sysroot, copyright_of(args.sysroot, owners, path), os.path.join(licences, "LICENSE.%s.txt" % component(soname)))
 
+def ship_libraries(sysroot, libraries, game, arch):
+    """Each carried library in libs.ARCH, and its licence in licenses/."""
+    owners = packages_of(sysroot)
+    for soname, (path, _) in sorted(libraries.items()):
+        shutil.copy(path, os.path.join(game, "libs." + arch, soname))
+        write_licence(sysroot, copyright_of(sysroot, owners, path),
+                      os.path.join(game, "licenses", "LICENSE.%s.txt" % component(soname)))
+
+
+def newest_needs(facts):
+    """The newest version of each runtime that any of the shipped files needs."""
     needs = {}
-    for path in shipped:
-        for name, number in elf(path)["versions"].items():
+    for one in facts:
+        for name, number in one["versions"].items():
             needs.setdefault(name, []).append(number)
+    return {name: highest(numbers) for name, numbers in needs.items()}
 
+
+def describe(args, top, arch, needs):
+    """port.json with the machine and the C library the port needs, the README,
+    the launch script, gameinfo.xml, and a screenshot."""
+    dist = os.path.join(args.source, "dist", "port")
     with open(os.path.join(dist, "port.json")) as template:
         port = json.load(template)
     port["attr"]["arch"] = [arch]
-    port["attr"]["min_glibc"] = highest(needs.get("GLIBC", []))
+    port["attr"]["min_glibc"] = needs.get("GLIBC")
     with open(os.path.join(top, "port.json"), "w") as out:
         json.dump(port, out, indent=4)
         out.write("\n")
-
     shutil.copy(os.path.join(dist, "README.md"), os.path.join(top, "README.md"))
     shutil.copy(os.path.join(dist, SCRIPT), os.path.join(top, SCRIPT))
     with open(os.path.join(dist, "gameinfo.xml")) as template:
@@ -186,7 +194,23 @@ def lay_out(args, stage):
     # A game in progress, as the README shows it, twice as large with sharp pixels.
     subprocess.run(["convert", os.path.join(args.source, "docs", "game.png"), "-filter", "point", "-resize",
                     "640x480", os.path.join(top, "screenshot.png")], check=True)
-    return top, {name: highest(numbers) for name, numbers in needs.items()}
+
+
+def lay_out(args, stage):
+    """The port's folder in stage: its path, and the newest version of each runtime it needs."""
+    game_facts = elf(args.binary)
+    arch = port_arch(args.binary, game_facts)
+    libraries = carried_libraries(game_facts, args.sysroot, arch)
+    top = os.path.join(stage, "ports", PORT)
+    game = os.path.join(top, PORT)
+    for folder in ("libs." + arch, "licenses"):
+        os.makedirs(os.path.join(game, folder))
+    ship_game(args, game, arch)
+    ship_libraries(args.sysroot, libraries, game, arch)
+    # Stripping keeps a file's version needs: the game's are those read before.
+    needs = newest_needs([game_facts] + [facts for _, facts in libraries.values()])
+    describe(args, top, arch, needs)
+    return top, needs
 
 
 def zip_port(top, zip_path):
