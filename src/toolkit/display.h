@@ -9,6 +9,10 @@
 // Subsystems beyond the timer, video and joystick that SDL starts with: on SDL 1.2
 // audio, though no sound is ever played; on SDL2 the game controllers, and no audio.
 Uint32 displayInitFlags();
+// Where the platform has a window: its name, and its icon from a picture file
+// (a nicety: without the file the window manager shows its own). Called before
+// the display opens; SDL 1.2 names its window at once, SDL2 as it makes it.
+void displayNameWindow(const char* name, const char* iconPath);
 // The 320x240, 16-bit display that every screen draws into, or null.
 SDL_Surface* displayOpen();
 // Joystick 0, and on SDL2 every pad it knows the layout of.

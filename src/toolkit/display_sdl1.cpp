@@ -10,6 +10,16 @@ Uint32 displayInitFlags()
     return SDL_INIT_AUDIO;
 }
 
+void displayNameWindow(const char* name, const char* iconPath)
+{
+    SDL_WM_SetCaption(name, name);
+    SDL_Surface* icon = IMG_Load(iconPath);
+    if (!icon)
+        return;
+    SDL_WM_SetIcon(icon, NULL);
+    SDL_FreeSurface(icon);
+}
+
 SDL_Surface* displayOpen()
 {
     return SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);

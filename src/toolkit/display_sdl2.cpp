@@ -20,6 +20,9 @@ PictureScaler* scaler = NULL;
 ScreenFit placed = {0, 0, 0, 0, 0};
 // A player who wants each pixel a square of whole screen pixels on every screen says so here.
 bool wholeOnly = false;
+// What the platform named its window, for when it is made.
+const char* windowName = "";
+const char* windowIcon = NULL;
 
 void closeDisplay()
 {
@@ -105,6 +108,12 @@ Uint32 displayInitFlags()
     return SDL_INIT_GAMECONTROLLER;
 }
 
+void displayNameWindow(const char* name, const char* iconPath)
+{
+    windowName = name;
+    windowIcon = iconPath;
+}
+
 SDL_Surface* displayOpen()
 {
     // Every poll looks for new input, as on SDL 1.2: newer SDL2 would otherwise
@@ -113,7 +122,7 @@ SDL_Surface* displayOpen()
     SDL_SetHint("SDL_POLL_SENTINEL", "0");
     const char* scale = getenv("TESSEL_SCALE");
     wholeOnly = scale && strcmp(scale, "whole") == 0;
-    window = SDL_CreateWindow("tessel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320, 240,
+    window = SDL_CreateWindow(windowName, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320, 240,
                               SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (window)
         renderer = SDL_CreateRenderer(window, -1, 0);
@@ -125,8 +134,7 @@ SDL_Surface* displayOpen()
         closeDisplay();
         return NULL;
     }
-    // The icon is a nicety, for a window manager that shows one.
-    SDL_Surface* icon = SDL_LoadBMP("res/icon.bmp");
+    SDL_Surface* icon = windowIcon ? SDL_LoadBMP(windowIcon) : NULL;
     if (icon) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);

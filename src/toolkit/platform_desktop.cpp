@@ -2,11 +2,11 @@
 // and any gamepad, read by where its buttons sit, as the browser reads one.
 #include "toolkit/platform.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <stdlib.h>
 
 #include "toolkit/controller_layout.h"
+#include "toolkit/display.h"
 #include "toolkit/hand_over.h"
 #include "toolkit/stick.h"
 
@@ -26,15 +26,8 @@ void platformBeforeInit()
 void platformBeforeDisplay()
 {
     // Without video there is no window, and SDL 1.2 would crash on a window's icon.
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
-    SDL_WM_SetCaption("tessel", "tessel");
-    // The icon is a nicety: without its file the window manager shows its own.
-    SDL_Surface* icon = IMG_Load("res/icon.bmp");
-    if (!icon)
-        return;
-    SDL_WM_SetIcon(icon, NULL);
-    SDL_FreeSurface(icon);
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        displayNameWindow("tessel", "res/icon.bmp");
 }
 
 void platformBeforePicture()

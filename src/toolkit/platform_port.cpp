@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "toolkit/controller_layout.h"
+#include "toolkit/display.h"
 #include "toolkit/stick.h"
 
 void platformBeforeInit()
@@ -16,7 +17,8 @@ void platformBeforeInit()
 
 void platformBeforeDisplay()
 {
-    // The display names its window itself.
+    // A window manager shows them where the port runs in one, as the tests do.
+    displayNameWindow("tessel", "res/icon.bmp");
 }
 
 void platformBeforePicture()
