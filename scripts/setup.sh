@@ -79,6 +79,22 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# With TESSEL_CHECK=1, as scripts/test runs the README's commands, a command goes
+# only as far as it needs to show that it starts and finds its files: at this
+# point it says so and stops, before it plays, serves, measures or writes.
+stop_if_checking() {
+    [ "${TESSEL_CHECK:-0}" = 1 ] || return 0
+    local file
+    for file in "$@"; do
+        if [ ! -e "$file" ]; then
+            echo "tessel: $file is missing" >&2
+            exit 1
+        fi
+    done
+    echo "tessel: ready, with its ${#} files"
+    exit 0
+}
+
 # Runs a build folder's tests through CTest (extra arguments go to ctest), and
 # says why any test that the run skipped was skipped.
 run_tests() {

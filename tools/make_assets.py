@@ -15,6 +15,7 @@ import os
 import struct
 import sys
 
+import PIL
 from PIL import Image, ImageDraw, ImageFont
 
 import segment_font
@@ -211,6 +212,16 @@ def save_bmp_565(img, path):
 
 
 def main():
+    if sys.argv[1:] == ["--check"]:
+        # Only whether the assets can be made here: Pillow, and the fonts the pictures' words are set in.
+        try:
+            for bold in (False, True):
+                font(12, bold)
+        except OSError as error:
+            print("tessel: the assets cannot be made here: %s" % error, file=sys.stderr)
+            return 1
+        print("tessel: the assets can be made here (Pillow %s, DejaVu's fonts)" % PIL.__version__)
+        return 0
     os.makedirs(os.path.join(RES, "about"), exist_ok=True)
     picture = puzzle_picture(4 * PITCH)
     # PNG keeps no time stamp unless asked to, so the bytes stay the same
