@@ -5,6 +5,7 @@
 
 #include "toolkit/display.h"
 #include "toolkit/platform.h"
+#include "toolkit/sdl_library.h"
 
 void Toolkit::blit(SDL_Surface* destination, SDL_Surface* source, int sourceX, int sourceY,
                    int destinationX, int destinationY, int width, int height)
@@ -55,7 +56,7 @@ void Toolkit::setFont(TTF_Font* newFont)
 
 TTF_Font* Toolkit::loadFont(const char* path, Uint8 pointSize)
 {
-    TTF_Font* opened = platformFontUsable(path) ? TTF_OpenFont(path, pointSize) : NULL;
+    TTF_Font* opened = libraryFontUsable(path) ? TTF_OpenFont(path, pointSize) : NULL;
     if (!opened)
         puts("tessel: Toolkit::loadFont(): couldn't load font.");
     return opened;

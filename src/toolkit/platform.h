@@ -16,8 +16,6 @@ void platformBeforeDisplay();
 // Before a picture is read. A browser gives the page its turn first: a screen
 // that starts reads several, and the page must not be held that long.
 void platformBeforePicture();
-// Mouse motion is never wanted: where SDL can, it drops it before queueing.
-void platformIgnoreMouseMotion();
 // The poll found nothing. The handheld's loop spins on, as its one program owns
 // the machine; elsewhere the game rests until there is input.
 void platformIdle();
@@ -37,10 +35,6 @@ bool platformEndsOnQuit();
 // A left click at a point of the picture, with the board as it is shown: how
 // many pushes of the stick it stands for (0: none, it stays a mouse press), and which way.
 int platformClickSlides(const BoardOnScreen& board, int x, int y, int32_t* direction);
-// Whether the font file can be used at all, before SDL_ttf is asked to open it.
-bool platformFontUsable(const char* path);
-// Shuts the font engine down, where it has anything to shut down.
-void platformFontEngineQuit();
 // The game is over: hand the machine back to whatever started the game.
 void platformHandOver();
 

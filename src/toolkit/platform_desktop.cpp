@@ -2,7 +2,6 @@
 // and any gamepad, read by where its buttons sit, as the browser reads one.
 #include "toolkit/platform.h"
 
-#include <SDL_ttf.h>
 #include <stdlib.h>
 
 #include "toolkit/controller_layout.h"
@@ -33,11 +32,6 @@ void platformBeforeDisplay()
 void platformBeforePicture()
 {
     // The game owns its thread: nothing else waits for a turn.
-}
-
-void platformIgnoreMouseMotion()
-{
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 }
 
 void platformIdle()
@@ -74,17 +68,6 @@ bool platformEndsOnQuit()
 int platformClickSlides(const BoardOnScreen& board, int x, int y, int32_t* direction)
 {
     return clickSlides(board, x, y, direction);
-}
-
-bool platformFontUsable(const char*)
-{
-    // SDL_ttf reads the file itself and says when it cannot.
-    return true;
-}
-
-void platformFontEngineQuit()
-{
-    TTF_Quit();
 }
 
 // As on the handheld: where the machine has the handheld's menu program, it takes

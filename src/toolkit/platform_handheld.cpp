@@ -2,7 +2,6 @@
 // no window to name and nothing to share the processor with.
 #include "toolkit/platform.h"
 
-#include <SDL_ttf.h>
 
 #include "toolkit/hand_over.h"
 
@@ -13,11 +12,6 @@ void platformBeforeDisplay() {}
 void platformBeforePicture()
 {
     // The game owns the machine: nothing else waits for a turn.
-}
-
-void platformIgnoreMouseMotion()
-{
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 }
 
 void platformIdle()
@@ -47,17 +41,6 @@ int platformClickSlides(const BoardOnScreen&, int, int, int32_t*)
 {
     // A mouse press stays a mouse press: a piece moves by the stick alone.
     return 0;
-}
-
-bool platformFontUsable(const char*)
-{
-    // SDL_ttf reads the file itself and says when it cannot.
-    return true;
-}
-
-void platformFontEngineQuit()
-{
-    TTF_Quit();
 }
 
 void platformHandOver()

@@ -3,7 +3,6 @@
 // mouse that moves the piece it touches, and the firmware's hotkey exit obeyed at once.
 #include "toolkit/platform.h"
 
-#include <SDL_ttf.h>
 #include <cstdio>
 
 #include "toolkit/controller_layout.h"
@@ -24,11 +23,6 @@ void platformBeforeDisplay()
 void platformBeforePicture()
 {
     // The game owns its thread: nothing else waits for a turn.
-}
-
-void platformIgnoreMouseMotion()
-{
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 }
 
 // At rest the game sleeps this long between polls, so that it wakes at most a
@@ -72,17 +66,6 @@ bool platformEndsOnQuit()
 int platformClickSlides(const BoardOnScreen& board, int x, int y, int32_t* direction)
 {
     return clickSlides(board, x, y, direction);
-}
-
-bool platformFontUsable(const char*)
-{
-    // SDL_ttf reads the file itself and says when it cannot.
-    return true;
-}
-
-void platformFontEngineQuit()
-{
-    TTF_Quit();
 }
 
 void platformHandOver()

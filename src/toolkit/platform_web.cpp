@@ -12,7 +12,6 @@
 EM_ASYNC_JS(void, waitForInput, (), { await Module.tessel.waitForInput(); })
 // Once the game has held the page for a while, lets the page have its turn.
 EM_ASYNC_JS(void, giveThePageItsTurn, (), { await Module.tessel.nextSlice(); })
-EM_ASYNC_JS(int, registerFont, (const char* path), { return await Module.tessel.registerFont(UTF8ToString(path)); })
 // The page's hooks: the game is over; a click moved pieces, which the page buzzes for where a finger made it.
 EM_JS(void, announceGameOver, (), { if (Module.onGameOver) Module.onGameOver(); })
 EM_JS(void, announceClickSlid, (), { if (Module.onClickSlid) Module.onClickSlid(); })
@@ -80,11 +79,6 @@ void platformBeforePicture()
     giveThePageItsTurn();
 }
 
-void platformIgnoreMouseMotion()
-{
-    // This SDL has no per-type filter; the poll drops motion like any other untranslated event.
-}
-
 void platformIdle()
 {
     // A gamepad shows itself to the page only once one of its buttons was pressed.
@@ -127,18 +121,6 @@ int platformClickSlides(const BoardOnScreen& board, int x, int y, int32_t* direc
     if (slides > 0)
         announceClickSlid();
     return slides;
-}
-
-bool platformFontUsable(const char* path)
-{
-    // Text is drawn by the canvas in the CSS family named after the font's path,
-    // so the file must be registered under that name before anything is drawn.
-    return registerFont(path) != 0;
-}
-
-void platformFontEngineQuit()
-{
-    // The browser draws the text; this SDL's font engine has nothing to shut down, and says so on the console.
 }
 
 void platformHandOver()

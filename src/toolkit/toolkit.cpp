@@ -6,6 +6,7 @@
 
 #include "toolkit/display.h"
 #include "toolkit/platform.h"
+#include "toolkit/sdl_library.h"
 
 Toolkit toolkit;
 
@@ -26,7 +27,7 @@ bool Toolkit::start()
     }
     SDL_ShowCursor(0);
     joystick = padsOpen();
-    platformIgnoreMouseMotion();
+    libraryIgnoreMouseMotion();
     TTF_Init();
     setColor(0, 0, 0);
     puts("tessel: Toolkit::start()");
@@ -37,6 +38,6 @@ void Toolkit::stop()
 {
     SDL_JoystickClose(joystick);
     SDL_FreeSurface(screen);
-    platformFontEngineQuit();
+    libraryFontEngineQuit();
     platformHandOver();
 }

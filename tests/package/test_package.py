@@ -179,8 +179,8 @@ class HandheldConfigure(unittest.TestCase):
     def test_the_handheld_build_compiles_the_handhelds_own_platform_files_alone(self):
         _, folder, _ = self.configured(("", ""))
         with open(os.path.join(folder, "CMakeFiles", "tessel_core.dir", "build.make")) as rules:
-            platform_files = sorted(set(re.findall(r"src/toolkit/((?:platform|display)_\w+\.cpp)", rules.read())))
-        self.assertEqual(platform_files, ["display_sdl1.cpp", "platform_handheld.cpp"])
+            platform_files = sorted(set(re.findall(r"src/toolkit/((?:platform|display|sdl)_\w+\.cpp)", rules.read())))
+        self.assertEqual(platform_files, ["display_sdl1.cpp", "platform_handheld.cpp", "sdl_native.cpp"])
 
     @unittest.skipIf(CROSS, "needs this machine's ARM cross-compiler")
     def test_the_folders_an_sdl_config_names_as_the_target_sees_them_are_found_in_the_sysroot(self):
