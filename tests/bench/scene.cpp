@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "support/board_geometry.h"
+
 Scene& Scene::get()
 {
     static Scene* scene = [] {
@@ -27,7 +29,7 @@ void Scene::copyPictures()
     for (int k = 0; k < 16; ++k) {
         if (game.board[k] == 0)
             continue;
-        SDL_Rect to = {static_cast<Sint16>(6 + 58 * (k % 4)), static_cast<Sint16>(6 + 58 * (k / 4)), 0, 0};
+        SDL_Rect to = {static_cast<Sint16>(kBoard.cellStart(k % 4)), static_cast<Sint16>(kBoard.cellStart(k / 4)), 0, 0};
         SDL_BlitSurface(game.pieces[game.board[k] - 1], nullptr, toolkit.screen, &to);
     }
 }

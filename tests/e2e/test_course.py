@@ -8,7 +8,8 @@ import tempfile
 import unittest
 
 
-from reference import ARTIFACTS, BINARY, FULL_SCREEN, GAME_ENV, PORT, ROOT, START_LINE, WRAPPER, Frames
+from reference import (ARTIFACTS, BINARY, FULL_SCREEN, GAME_ENV, PORT, ROOT, START_LINE, WRAPPER, Frames, cell_middle,
+                       cell_start)
 import puzzle
 from desktop import Game, VirtualDisplay
 
@@ -78,7 +79,7 @@ class Course(unittest.TestCase):
         what is the click rule's, tested in-process."""
         game = self.start()
         self.enter_game(game)
-        game.click_picture(6, 6 + 58 * 3 + 28)
+        game.click_picture(cell_start(0), cell_middle(3))
         board, counted = puzzle.play(puzzle.SOLVED, ["Right"] * 3)
         # A key's move after it shows that the click did no more.
         game.keys("Down")

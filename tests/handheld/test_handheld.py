@@ -14,7 +14,7 @@ import sys
 import time
 import unittest
 
-from reference import Frames
+from reference import Frames, cell_middle
 import puzzle
 from handheld import VirtualHandheld
 from desktop import save_pixels
@@ -225,7 +225,7 @@ class Handheld(unittest.TestCase):
         self.expect(FRAMES.game(without_7(puzzle.SOLVED)), "the board with the background where piece 7 is missing")
         self.assertEqual(self.output(), [START_LINE, "tessel: ModuleGame::loadPiece(): No piece file (res/07.bmp)."])
         # On the piece left of the hole, in line with it: a click there is a press, which the game ignores.
-        self.shell("printf 'move -2000 -2000\\nmove 151 209\\n' > /run/pad")
+        self.shell("printf 'move -2000 -2000\\nmove %d %d\\n' > /run/pad" % (cell_middle(2), cell_middle(3)))
         self.vm.settle("/run/probe")
         painted = len(self.probe_log())
         self.shell("printf 'click\\n%d\\n' > /run/pad" % BUTTON["Down"])

@@ -104,7 +104,22 @@ def picture_fault(shot, width, height, frame, place):
     return ""
 
 
+# The game's board on its picture, as the tests know it: its top-left cell at
+# (6, 6), one cell every 58 pixels.
+BOARD_LEFT, BOARD_TOP, BOARD_PITCH = 6, 6, 58
+
+
+def cell_start(cell):
+    """The first pixel of a column's or a row's cells."""
+    return BOARD_LEFT + BOARD_PITCH * cell
+
+
+def cell_middle(cell):
+    """The middle of a column's or a row's cells."""
+    return cell_start(cell) + 28
+
+
 def cell_pixels(pixels, index, size=56):
     """The pixels of one board cell of a 320x240 frame."""
-    x0, y0 = 6 + 58 * (index % 4), 6 + 58 * (index // 4)
+    x0, y0 = cell_start(index % 4), cell_start(index // 4)
     return b"".join(pixels[((y0 + y) * 320 + x0) * 3:((y0 + y) * 320 + x0 + size) * 3] for y in range(size))

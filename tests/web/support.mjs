@@ -266,8 +266,8 @@ export async function expectShuffled(page, frames, before) {
 // The board on the canvas: which piece stands in each cell, by the reference pieces; 0 for none.
 export function readBoard(pixels, solvedFrame) {
   const cell = (rgb, index) => {
-    const x0 = 6 + 58 * (index % 4);
-    const y0 = 6 + 58 * Math.floor(index / 4);
+    const x0 = CELL.left + CELL.pitch * (index % 4);
+    const y0 = CELL.top + CELL.pitch * Math.floor(index / 4);
     const rows = [];
     for (let y = 0; y < 56; y++) rows.push(Buffer.from(rgb.subarray(((y0 + y) * 320 + x0) * 3, ((y0 + y) * 320 + x0 + 56) * 3)));
     return Buffer.concat(rows).toString('base64');
