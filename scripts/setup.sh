@@ -60,9 +60,11 @@ TEST_PACKAGES=("${PLAY_PACKAGES[@]}" x11-utils wmctrl "${HANDHELD_PACKAGES[@]}" 
 ASSET_PACKAGES=(python3 python3-pil fonts-dejavu-core)
 
 # The browser build: emscripten with its own SDL, and for the browser tests
-# Debian's chromium driven by playwright-core (from npm, with the lockfile).
+# Debian's chromium, firefox-esr and WebKitGTK's MiniBrowser with its WebKitWebDriver,
+# in an X server of its own, driven by playwright-core, puppeteer-core and webdriverio
+# (from npm, with the lockfile).
 WEB_PACKAGES=(emscripten cmake make)
-WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium)
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium firefox-esr webkit2gtk-driver xvfb)
 
 install_missing_packages() {
     local missing=()
@@ -144,8 +146,8 @@ sdl12_compat_dir() {
     return 1
 }
 
-# What the browser tests and the page's benchmark need: emscripten, chromium,
-# and playwright-core from the committed lockfile. npm comes with Debian's
+# What the browser tests and the page's benchmark need: emscripten, the three
+# browsers, and their drivers from the committed lockfile. npm comes with Debian's
 # nodejs only as a package of its own, and with other builds of Node.js inside
 # theirs; it is installed only where the command is missing.
 prepare_browser_tests() {

@@ -23,11 +23,20 @@ const COMPRESSED = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.webmanif
 
 // The folder may be changed while serving: a test swaps one version of the page for another.
 // Files are served to be checked again at each use, or kept for a while as many static hosts let them be;
-// with gzip, compressed as most static hosts serve them.
-export async function startServer(folder, port = 0, {gzip = false} = {}) {
+// with gzip, compressed as most static hosts serve them. A test may have scripts
+// of its own run before the page's (inject: each goes first in every HTML file's
+// head), and may take the host off the network (offline(true): every request's
+// connection is dropped unanswered, as where there is no network).
+export async function startServer(folder, port = 0, {gzip = false, inject = []} = {}) {
   let root = resolve(folder);
   let caching = 'no-cache';
+  let offline = false;
+  const injected = inject.map((script) => `<script>${script}</script>`).join('');
   const server = createServer(async (request, response) => {
+    if (offline) {
+      request.socket.destroy();
+      return;
+    }
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -43,6 +52,7 @@ export async function startServer(folder, port = 0, {gzip = false} = {}) {
     try {
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
       let body = await readFile(file);
+      if (injected && extname(file) === '.html') body = Buffer.from(String(body).replace('<head>', `<head>${injected}`));
       const headers = {'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': caching};
       if (gzip && COMPRESSED.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
         body = gzipSync(body);
@@ -63,6 +73,10 @@ export async function startServer(folder, port = 0, {gzip = false} = {}) {
     url: `http://127.0.0.1:${server.address().port}/`,
     setFolder(next) { root = resolve(next); },
     keepFor(seconds) { caching = `max-age=${seconds}`; },
+    offline(off) {
+      offline = off;
+      if (off) server.closeAllConnections();
+    },
     close() {
       server.closeAllConnections();
       return new Promise((done) => server.close(done));

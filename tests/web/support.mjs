@@ -1,5 +1,6 @@
-// What the browser tests share: Debian's chromium driven by playwright-core,
-// the page served on 127.0.0.1, the canvas read back, and reference frames
+// What the browser tests share: the page served on 127.0.0.1 to a browser of
+// the engine the run names (engines.mjs; chromium alone, driven by playwright-core,
+// for the suites that need it), the canvas read back, and reference frames
 // composed from the assets with plain SDL calls, never by the game.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -11,6 +12,7 @@ import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web_server.mjs';
+import { CHROMIUM, CHROMIUM_FLAGS, openBrowser, pageScriptsFor } from './engines.mjs';
 
 export const ROOT = process.env.TESSEL_ROOT;
 export const PAGE = process.env.TESSEL_WEB_PAGE;
@@ -22,10 +24,8 @@ export const START_LINE = 'tessel: Toolkit::start()';
 // What the game printed, without the page's own lines and the browser's.
 export const gameLines = (lines) => lines.filter((line) => /^tessel: \w+::\w+\(\)/.test(line));
 
-// As root, and without the background services that this closed network refuses.
-const CHROMIUM = '/usr/bin/chromium';
-const CHROMIUM_FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-                        '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+// The engine of a run that plays in every engine: chromium, firefox or webkit.
+export const ENGINE = process.env.TESSEL_WEB_ENGINE || 'chromium';
 
 export function launch() {
   return chromium.launch({executablePath: CHROMIUM, args: CHROMIUM_FLAGS});
@@ -41,6 +41,39 @@ export function suiteBrowser() {
     suite.frames.remove();
   });
   return suite;
+}
+
+// A suite's browser of the run's engine, and its reference frames, as suiteBrowser's.
+export function suiteEngine() {
+  const suite = {browser: null, engine: ENGINE, frames: new Frames()};
+  before(async () => { suite.browser = await openBrowser(ENGINE); });
+  after(async () => {
+    await suite.browser.close();
+    suite.frames.remove();
+  });
+  return suite;
+}
+
+// A tab of the engine's browser on the page served from folder, the page width by
+// height; init are scripts of the test's to run before the page's.
+export async function openTab(browser, {folder = PAGE, width = 1280, height = 720, init = []} = {}) {
+  const server = await startServer(folder, 0, {inject: [...pageScriptsFor(browser.engine), ...init]});
+  const tab = await browser.newTab({width, height});
+  const close = async () => {
+    await tab.close();
+    await server.close();
+  };
+  return {tab, server, close};
+}
+
+// Runs body with a tab opened as openTab opens it; the tab is closed whatever happens.
+export async function withTab(browser, options, body) {
+  const opened = await openTab(browser, options);
+  try {
+    return await body(opened);
+  } finally {
+    await opened.close();
+  }
 }
 
 // Lighthouse's report (lhr) on the page at url, for some of its categories, with
@@ -169,7 +202,7 @@ export async function canvasPixels(page) {
 // Where a pixel of the game's 320x240 picture is on the page: the middle of
 // the square it shows as. The board's cells are 58 pixels apart from (6, 6).
 export async function picturePoint(page, x, y) {
-  const box = await page.locator('#canvas').boundingBox();
+  const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
   return [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 240];
 }
 export const CELL = {left: 6, top: 6, pitch: 58};
