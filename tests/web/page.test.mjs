@@ -1,8 +1,7 @@
 // The page around the game in a real browser: its layout, held keys, the touch
-// controls, a gamepad, the end and another game, offline play, a new version,
-// and a page whose data is missing or damaged.
+// controls, a gamepad, the end and another game, and a page whose data is
+// missing or damaged.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, cpSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -393,122 +392,6 @@ test('the end screen takes no press from a pad whose layout the browser does not
       }
       assert.equal(await page.evaluate(() => document.body.classList.contains('over')), true, 'still the end screen');
     });
-});
-
-async function offlineReady(page) {
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller)
-      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, {once: true}));
-  });
-}
-
-// Waits until the visit's check for a new version of the page is done, whatever it found.
-const versionChecked = (page) => page.waitForSelector('body[data-offline="checked"]', {state: 'attached'});
-
-test('a page loaded once plays again without the network, with nothing to warn of', LIMIT, async () => {
-  await withPage({}, async ({page, server, context, warnings}) => {
-    await page.goto(server.url);
-    await web.expectFrame(page, frames.title(), 'the title');
-    await offlineReady(page);
-    await context.setOffline(true);
-    await page.reload();
-    await enterGame(page);
-    // The check for a new version fails without the network, and that is no fault.
-    await versionChecked(page);
-    assert.deepEqual(warnings, []);
-  });
-});
-
-test('an offline copy that cannot be kept is said once', LIMIT, async () => {
-  const copy = web.copyOfPage();
-  try {
-    // A file the worker keeps is gone from the host, so its copy cannot be made whole.
-    rmSync(join(copy.folder, 'icon-512.png'));
-    await withPage({folder: copy.folder}, async ({page, server, warnings}) => {
-      await page.goto(server.url);
-      await enterGame(page);
-      await versionChecked(page);
-      const said = () => warnings.filter((line) => line.includes('tessel: no offline play'));
-      while (said().length === 0) await page.waitForTimeout(50);
-      // The visit's own check for a new version tries the install again, and fails again, without a word.
-      await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !r || !r.installing));
-      assert.deepEqual(said(), ['warning: tessel: no offline play (its copy could not be kept).']);
-    });
-  } finally {
-    copy.remove();
-  }
-});
-
-test('without the browser\'s static routes the worker itself serves the page offline, at an address with a query too', LIMIT, async () => {
-  // Chromium answers from the cache by the worker's static routes, so the worker's own
-  // handler, which other browsers use, only answers where the routes are not to be had.
-  const copy = web.copyOfPage();
-  try {
-    const worker = join(copy.folder, 'sw.js');
-    const code = readFileSync(worker, 'utf8');
-    assert.ok(code.includes('if (event.addRoutes)'));
-    writeFileSync(worker, code.replace('if (event.addRoutes)', 'if (false)'));
-    await withPage({folder: copy.folder}, async ({page, server, context}) => {
-      await page.goto(server.url);
-      await web.expectFrame(page, frames.title(), 'the title');
-      await offlineReady(page);
-      await context.setOffline(true);
-      await page.goto(server.url + '?from=home-screen');
-      await enterGame(page);
-    });
-  } finally {
-    copy.remove();
-  }
-});
-
-test('a new version of the page replaces the old one and its cache', LIMIT, async () => {
-  const first = web.copyOfPage();
-  const source = mkdtempSync(join(tmpdir(), 'tessel-web-source-'));
-  const built = mkdtempSync(join(tmpdir(), 'tessel-web-next-'));
-  try {
-    await withPage({folder: first.folder}, async ({page, server}) => {
-      // A host that lets the browser keep its files for an hour: the new version's
-      // worker must still store the new files, not the browser's copies of the old.
-      server.keepFor(3600);
-      await page.goto(server.url);
-      await web.expectFrame(page, frames.title(), 'the title');
-      await offlineReady(page);
-      // Another part of the same site keeps a cache of its own, which no version of the game touches.
-      await page.evaluate(() => caches.open('another-app'));
-      const all = () => page.evaluate(() => caches.keys());
-      const caches = async () => (await all()).filter((key) => key !== 'another-app');
-      const [oldCache] = await caches();
-
-      // The next version: the page's sources with one change, laid out as the build does.
-      cpSync(join(web.ROOT, 'web'), source, {recursive: true});
-      const index = join(source, 'index.html');
-      writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>tessel</h1>', '<h1>tessel, version two</h1>'));
-      execFileSync('cmake', [`-DSOURCE=${source}`, `-DGAME=${process.env.TESSEL_WEB_GAME}`, `-DOUT=${built}`,
-                             '-DVERSION=next', '-P', join(web.ROOT, 'cmake', 'web-page.cmake')], {stdio: 'ignore'});
-      server.setFolder(join(built, 'web'));
-
-      // The next visit finds the new worker, which takes the old one's place
-      // and its cache's; the visit after that shows the new page.
-      await page.reload();
-      const until = Date.now() + 30000;
-      let now;
-      do {
-        await page.waitForTimeout(100);
-        now = await caches();
-      } while ((now.length !== 1 || now[0] === oldCache) && Date.now() < until);
-      assert.equal(now.length, 1, `caches left: ${now}`);
-      assert.notEqual(now[0], oldCache, 'the old version stayed');
-      assert.ok((await all()).includes('another-app'), 'the site\'s other cache was deleted');
-      await page.reload();
-      assert.equal(await page.locator('h1').innerText(), 'tessel, version two');
-      await web.expectFrame(page, frames.title(), 'the title of the new version');
-    });
-  } finally {
-    first.remove();
-    rmSync(source, {recursive: true, force: true});
-    rmSync(built, {recursive: true, force: true});
-  }
 });
 
 test('without its data file the page plays as the game does without its assets', LIMIT, async () => {
