@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Says why each test that CTest's last run skipped, in whole or in part, was
-skipped, from that run's log: GoogleTest's reason and unittest's alike.
+skipped, from that run's log: GoogleTest's reason, unittest's and node's test
+runner's alike.
 
     tools/skips.py BUILD-FOLDER
 """
@@ -21,6 +22,9 @@ def reasons(log):
         # unittest, verbose: "test_x (module.Class.test_x) ... skipped 'reason'".
         for case, reason in re.findall(r"^(\w+) \(.*\) \.\.\. skipped '(.*)'$", output, flags=re.M):
             found.append((name if name.endswith(case) else "%s %s" % (name, case), reason))
+        # node --test (TAP): "ok 6 - what the test holds # SKIP reason".
+        for case, reason in re.findall(r"^\s*ok \d+ - (.*) # SKIP (.*)$", output, flags=re.M):
+            found.append(("%s: %s" % (name, case), reason))
     return found
 
 

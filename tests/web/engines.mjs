@@ -31,15 +31,21 @@ async function poll(check, what, timeout) {
   for (;;) {
     const value = await check();
     if (value) return value;
-    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > until) throw new Error(`timed out waiting for ${typeof what === 'function' ? what() : what}`);
     await wait(25);
   }
 }
 
 // What every tab does the same way, on the few calls each engine gives it.
 class Tab {
+  // A page that is loading again has nothing to ask for a moment: that look counts as a no.
   async waitFor(fn, arg, {timeout = 10000} = {}) {
-    return poll(() => this.evaluate(fn, arg), String(fn), timeout);
+    let failed = '';
+    const look = () => this.evaluate(fn, arg).catch((error) => {
+      failed = ` (the last look failed: ${error.message})`;
+      return false;
+    });
+    return poll(look, () => `${fn}${failed}`, timeout);
   }
   async press(key) {
     await this.down(key);
@@ -78,6 +84,7 @@ class ProtocolTab extends Tab {
   down(key) { return this.page.keyboard.down(key); }
   up(key) { return this.page.keyboard.up(key); }
   click(x, y, button = 'left') { return this.page.mouse.click(x, y, {button}); }
+  tap(x, y) { return this.page.touchscreen.tap(x, y); }
   async console() { return this.record.copy(); }
   close() { return this.context.close(); }
 }
@@ -174,8 +181,8 @@ async function startXvfb() {
 async function chromiumBrowser() {
   const browser = await chromium.launch({executablePath: CHROMIUM, args: CHROMIUM_FLAGS});
   return {
-    async newTab({width, height}) {
-      const context = await browser.newContext({viewport: {width, height}});
+    async newTab({width, height, touch = false}) {
+      const context = await browser.newContext({viewport: {width, height}, ...(touch ? {hasTouch: true, isMobile: true} : {})});
       return new ProtocolTab(context, await context.newPage());
     },
     close: () => browser.close(),
@@ -185,10 +192,10 @@ async function chromiumBrowser() {
 async function firefoxBrowser() {
   const browser = await puppeteer.launch({browser: 'firefox', executablePath: FIREFOX, headless: true});
   return {
-    async newTab({width, height}) {
+    async newTab({width, height, touch = false}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
-      await page.setViewport({width, height});
+      await page.setViewport({width, height, hasTouch: touch, isMobile: touch});
       return new ProtocolTab(context, page);
     },
     close: () => browser.close(),
@@ -203,9 +210,11 @@ async function webkitBrowser() {
                          {stdio: 'ignore', env: {...process.env, DISPLAY: x.display}});
   const capabilities = {browserName: 'MiniBrowser', 'wdio:enforceWebDriverClassic': true,
                         'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation']}};
-  const session = () => remote({hostname: '127.0.0.1', port, logLevel: 'error', connectionRetryCount: 0, capabilities});
+  const session = () => remote({hostname: '127.0.0.1', port, logLevel: 'silent', connectionRetryCount: 0,
+                                 connectionRetryTimeout: 60000, capabilities});
   // The driver takes a moment to listen.
-  await poll(() => session().then((s) => s.deleteSession().then(() => true), () => false), 'WebKitWebDriver', 20000);
+  const listening = () => fetch(`http://127.0.0.1:${port}/status`).then((answer) => answer.ok, () => false);
+  await poll(listening, 'WebKitWebDriver', 20000);
   return {
     async newTab({width, height}) {
       const tab = new WebDriverTab(await session());
@@ -223,13 +232,19 @@ async function webkitBrowser() {
   };
 }
 
-// The engine's browser: newTab({width, height}) opens a tab with nothing of another's
-// (cookies, storage, workers), its page that size; close() ends the browser.
+// The engine's browser: newTab({width, height, touch}) opens a tab with nothing of
+// another's (cookies, storage, workers), its page that size, on a touch screen
+// where touch is set; close() ends the browser.
 export async function openBrowser(engine) {
   const open = {chromium: chromiumBrowser, firefox: firefoxBrowser, webkit: webkitBrowser}[engine];
   if (!open) throw new Error(`no engine ${engine}: one of ${ENGINES.join(', ')}`);
   return {engine, ...(await open())};
 }
+
+// Why an engine cannot be driven some way, where it cannot.
+export const CANNOT = {
+  webkit: {touch: 'WebKitGTK\'s WebDriver has no touch screen: it turns a finger into a mouse'},
+};
 
 // What the engine needs in the page itself: classic WebDriver hears nothing of the console.
 export const pageScriptsFor = (engine) => (engine === 'webkit' ? [CONSOLE_RECORDER] : []);

@@ -8,52 +8,52 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import * as web from './support.mjs';
 
-const suite = web.suiteBrowser();
+const suite = web.suiteEngine();
 const {frames} = suite;
 // A tab that hangs fails its test instead of holding the run.
 const LIMIT = {timeout: 90000};
 
-const withPage = (options, body) => web.withPage(suite.browser, options, body);
+const withTab = (options, body) => web.withTab(suite.browser, options, body);
 
 
 // A black screen looks the same before the game runs and after, so a test that
 // expects one waits for the line that the game prints as it gets there.
-async function expectLine(lines, line) {
+async function expectLine(tab, line) {
   const until = Date.now() + 10000;
-  while (!lines.includes(line)) {
+  while (!(await tab.console()).lines.includes(line)) {
     assert.ok(Date.now() < until, `the page never printed "${line}"`);
     await new Promise((done) => setTimeout(done, 25));
   }
 }
 
-async function enterGameWith(page, references) {
-  await web.expectFrame(page, references.title(), 'the title');
-  await page.keyboard.press('x');
-  await web.expectFrame(page, references.game(), 'the first game frame');
+async function enterGameWith(tab, references) {
+  await web.expectFrame(tab, references.title(), 'the title');
+  await tab.press('x');
+  await web.expectFrame(tab, references.game(), 'the first game frame');
 }
 
-const enterGame = (page) => enterGameWith(page, frames);
+const enterGame = (tab) => enterGameWith(tab, frames);
 
-async function expectGameOver(page) {
-  await page.getByText('The game has ended.').waitFor({state: 'visible', timeout: 10000});
+async function expectGameOver(tab) {
+  await tab.waitFor(() => getComputedStyle(document.getElementById('over')).display !== 'none');
 }
 
 test('the canvas is centred as large as fits with sharp pixels, no cursor, and keys that do not scroll', LIMIT, async () => {
-  await withPage({}, async ({page, server}) => {
-    await page.goto(server.url);
-    await web.expectFrame(page, frames.title(), 'the title');
+  await withTab({}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await web.expectFrame(tab, frames.title(), 'the title');
     // 639 pixels of height beside the heading and the hint; ×2 would be 75 % of that.
-    const box = await page.locator('#canvas').boundingBox();
+    const box = await web.boxOf(tab, '#canvas');
     assert.deepEqual([box.width, box.height], [852, 639]);
     assert.ok(Math.abs(box.x + box.width / 2 - 640) <= 1, `the canvas is not centred: ${JSON.stringify(box)}`);
-    const style = await page.evaluate(() => {
+    const style = await tab.evaluate(() => {
       const s = getComputedStyle(document.getElementById('canvas'));
       return [s.imageRendering, s.cursor];
     });
     assert.deepEqual(style, ['pixelated', 'none']);
-    assert.equal(await page.title(), 'tessel');
-    assert.equal(await page.locator('link[rel=icon]').getAttribute('href'), 'icon-192.png');
-    const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+    assert.equal(await tab.evaluate(() => document.title), 'tessel');
+    assert.equal(await tab.evaluate(() => document.querySelector('link[rel=icon]').getAttribute('href')), 'icon-192.png');
+    const manifest = await (await fetch(server.url + 'manifest.webmanifest')).json();
     assert.equal(manifest.display, 'fullscreen');
     assert.equal(manifest.orientation, 'any');
     assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
@@ -62,16 +62,16 @@ test('the canvas is centred as large as fits with sharp pixels, no cursor, and k
     assert.match(html, /tesselLayout/, 'the page\'s scripts are inside index.html');
     assert.doesNotMatch(html, /(src|href)="\/|'\/[a-z]/);
 
-    await page.evaluate(() => {
+    await tab.evaluate(() => {
       window.prevented = [];
       window.addEventListener('keydown', (event) => window.prevented.push(event.defaultPrevented));
     });
-    await page.keyboard.press('Space');
-    await page.keyboard.press('x');
-    await web.expectFrame(page, frames.game(), 'the first game frame');
-    await page.keyboard.press('ArrowDown');
-    assert.deepEqual(await page.evaluate(() => window.prevented), [true, true, true]);
-    assert.equal(await page.evaluate(() => document.scrollingElement.scrollTop), 0);
+    await tab.press(' ');
+    await tab.press('x');
+    await web.expectFrame(tab, frames.game(), 'the first game frame');
+    await tab.press('ArrowDown');
+    assert.deepEqual(await tab.evaluate(() => window.prevented), [true, true, true]);
+    assert.equal(await tab.evaluate(() => document.scrollingElement.scrollTop), 0);
   });
 });
 
@@ -87,10 +87,10 @@ test('every 2D canvas the game draws with is made for reading back', LIMIT, asyn
       return context;
     };
   })();`;
-  await withPage({init: [recorder]}, async ({page, server}) => {
-    await page.goto(server.url);
-    await enterGame(page);
-    const reads = await page.evaluate(() => window.contexts.map((context) => context.getContextAttributes().willReadFrequently));
+  await withTab({init: [recorder]}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await enterGame(tab);
+    const reads = await tab.evaluate(() => window.contexts.map((context) => context.getContextAttributes().willReadFrequently));
     assert.ok(reads.length > 16, `only ${reads.length} canvases: the display and the pictures have one each`);
     assert.deepEqual(reads.filter((read) => read !== true), []);
   });
@@ -103,19 +103,24 @@ test('the start-up gives the page a turn only once its slice is spent', LIMIT, a
   const clock = (step) => `(() => {
     let now = 0;
     performance.now = () => (now += ${step});
+    // A turn is given by scheduler.yield where the browser has it, else by a message the page sends itself.
     window.turns = 0;
     if (window.scheduler && scheduler.yield) {
       const give = scheduler.yield.bind(scheduler);
       scheduler.yield = () => { window.turns += 1; return give(); };
     }
+    const post = MessagePort.prototype.postMessage;
+    MessagePort.prototype.postMessage = function(...message) {
+      window.turns += 1;
+      return post.apply(this, message);
+    };
   })();`;
   for (const [step, what] of [[0, 'standing still'], [100, 'leaping ahead']]) {
-    await withPage({init: [clock(step)]}, async ({page, server}) => {
-      await page.goto(server.url);
-      await web.expectFrame(page, frames.title(), `the title, the clock ${what}`);
-      assert.ok(await page.evaluate(() => Boolean(window.scheduler && scheduler.yield)), 'this browser has scheduler.yield');
-      const files = (await (await page.request.get(server.url + 'tessel.files.json')).json()).files.length;
-      const turns = await page.evaluate(() => window.turns);
+    await withTab({init: [clock(step)]}, async ({tab, server}) => {
+      await tab.goto(server.url);
+      await web.expectFrame(tab, frames.title(), `the title, the clock ${what}`);
+      const files = (await (await fetch(server.url + 'tessel.files.json')).json()).files.length;
+      const turns = await tab.evaluate(() => window.turns);
       if (step === 0) assert.equal(turns, 0, 'a turn given while the slice was not spent');
       else assert.ok(turns >= files, `${turns} turns for ${files} files and their pictures, where each spent a slice`);
     });
@@ -123,18 +128,18 @@ test('the start-up gives the page a turn only once its slice is spent', LIMIT, a
 });
 
 test('a held arrow moves one piece, however long the browser repeats it', LIMIT, async () => {
-  await withPage({}, async ({page, server}) => {
-    await page.goto(server.url);
-    await enterGame(page);
-    await page.keyboard.down('ArrowDown');
+  await withTab({}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await enterGame(tab);
+    await tab.down('ArrowDown');
     // The press acts as it is made, not when the key is let go.
-    await web.expectFrame(page, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'the move while the key is held');
-    for (let repeat = 0; repeat < 5; repeat++) await page.keyboard.down('ArrowDown');
-    await page.keyboard.up('ArrowDown');
+    await web.expectFrame(tab, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'the move while the key is held');
+    for (let repeat = 0; repeat < 5; repeat++) await tab.down('ArrowDown');
+    await tab.up('ArrowDown');
     // Another move after the held one: the frame shows whether any repeat got through.
-    await page.keyboard.press('ArrowRight');
+    await tab.press('ArrowRight');
     const board = web.move(web.move(web.SOLVED, 'ArrowDown'), 'ArrowRight');
-    await web.expectFrame(page, frames.game(board, 2), 'one move for the held arrow and one more');
+    await web.expectFrame(tab, frames.game(board, 2), 'one move for the held arrow and one more');
   });
 });
 
@@ -142,11 +147,11 @@ test('a held arrow moves one piece, however long the browser repeats it', LIMIT,
 // the hole slides it there, at the pixel it lands on; which pixels slide what is
 // the game's click rule, tested in-process.
 test('a left click slides the piece it lands on toward the hole; a right or middle click moves nothing', LIMIT, async () => {
-  await withPage({}, async ({page, server}) => {
-    await page.goto(server.url);
-    await web.expectFrame(page, frames.title(), 'the title');
-    await page.mouse.click(...await web.cellPoint(page, 0, 1));  // no board on the title: a press, which starts the game
-    await web.expectFrame(page, frames.game(), 'the first game frame after a click');
+  await withTab({}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await web.expectFrame(tab, frames.title(), 'the title');
+    await tab.click(...await web.cellPoint(tab, 0, 1));  // no board on the title: a press, which starts the game
+    await web.expectFrame(tab, frames.game(), 'the first game frame after a click');
     let board = web.SOLVED;
     let moves = 0;
     // Each click, then a key whose move shows that the click did what it should and no more.
@@ -157,43 +162,42 @@ test('a left click slides the piece it lands on toward the hole; a right or midd
       ['a right click on a piece in line', web.cellMiddle(3), 'right', null, 0],
       ['a middle click on a piece in line', web.cellMiddle(3), 'middle', null, 0],
     ]) {
-      await page.mouse.click(...await web.picturePoint(page, x, bottomRow), {button});
+      await tab.click(...await web.picturePoint(tab, x, bottomRow), button);
       for (let i = 0; i < times; i++) board = web.move(board, key);
       moves += times;
       const check = web.move(board, 'ArrowUp') ? 'ArrowUp' : 'ArrowLeft';
-      await page.keyboard.press(check);
+      await tab.press(check);
       board = web.move(board, check);
       moves += 1;
-      await web.expectFrame(page, frames.game(board, moves), `${what}, then ${check}`);
+      await web.expectFrame(tab, frames.game(board, moves), `${what}, then ${check}`);
     }
     // Help shows no board: a click there goes back to the game and moves nothing.
-    await page.keyboard.press('y');
-    await web.expectFrame(page, frames.title(), 'the help picture');
-    await page.mouse.click(...await web.cellPoint(page, 0, 1));
-    await web.expectFrame(page, frames.game(board, moves), 'the game again, unchanged');
+    await tab.press('y');
+    await web.expectFrame(tab, frames.title(), 'the help picture');
+    await tab.click(...await web.cellPoint(tab, 0, 1));
+    await web.expectFrame(tab, frames.game(board, moves), 'the game again, unchanged');
   });
 });
 
-test('on a touch screen the handheld controls play the game, and a tap on the canvas is a mouse press', LIMIT, async () => {
-  const touch = {viewport: {width: 412, height: 860}, hasTouch: true, isMobile: true, deviceScaleFactor: 1};
-  await withPage({context: touch}, async ({page, server}) => {
-    await page.goto(server.url);
-    await web.expectFrame(page, frames.title(), 'the title');
+test('on a touch screen the handheld controls play the game, and a tap on the canvas is a mouse press', {...LIMIT, skip: web.cannot('touch')}, async () => {
+  await withTab({width: 412, height: 860, touch: true}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await web.expectFrame(tab, frames.title(), 'the title');
 
-    await page.locator('#canvas').tap();
-    await web.expectFrame(page, frames.game(), 'the first game frame');
-    const pad = (key) => page.locator(`.pad [data-key="${key}"]`).tap();
+    await web.tapOn(tab, '#canvas');
+    await web.expectFrame(tab, frames.game(), 'the first game frame');
+    const pad = (key) => web.tapOn(tab, `.pad [data-key="${key}"]`);
     await pad('ArrowDown');
     const moved = web.move(web.SOLVED, 'ArrowDown');
-    await web.expectFrame(page, frames.game(moved, 1), 'the board after the stick down');
+    await web.expectFrame(tab, frames.game(moved, 1), 'the board after the stick down');
     await pad('a');
-    const shuffled = await web.expectShuffled(page, frames, moved);
+    const shuffled = await web.expectShuffled(tab, frames, moved);
     await pad('y');
-    await web.expectFrame(page, frames.title(), 'the help picture');
+    await web.expectFrame(tab, frames.title(), 'the help picture');
     await pad('b');
-    await web.expectFrame(page, frames.game(shuffled, 0), 'the unchanged game after help');
+    await web.expectFrame(tab, frames.game(shuffled, 0), 'the unchanged game after help');
     await pad('Escape');
-    await expectGameOver(page);
+    await expectGameOver(tab);
   });
 });
 
@@ -228,114 +232,114 @@ const GAMEPAD = `(() => {
 // Until the page has read the pad more often than it had when the pad changed:
 // the game, waiting for input, reads it first thing when it wakes. Two reads
 // more: the press has been taken and answered, whatever it did.
-async function padSeen(page, reads, more = 1) {
-  await page.waitForFunction(([before, n]) => window.testPad.reads() >= before + n, [reads, more]);
+async function padSeen(tab, reads, more = 1) {
+  await tab.waitFor(([before, n]) => window.testPad.reads() >= before + n, [reads, more]);
 }
 
 // Held until the game has seen it; the release is seen with the next press
 // (after START there is no game left to see it).
-async function padPress(page, button, more = 1) {
-  await padSeen(page, await page.evaluate((n) => window.testPad.press(n), button), more);
-  await page.evaluate((n) => window.testPad.release(n), button);
+async function padPress(tab, button, more = 1) {
+  await padSeen(tab, await tab.evaluate((n) => window.testPad.press(n), button), more);
+  await tab.evaluate((n) => window.testPad.release(n), button);
 }
 
 // A button that must do nothing where any button would do something.
-async function expectIgnored(page, button, frame, where) {
-  await padPress(page, button, 2);
-  assert.equal(web.frameDifference(await web.canvasPixels(page), frame), '', `button ${button} did something ${where}`);
+async function expectIgnored(tab, button, frame, where) {
+  await padPress(tab, button, 2);
+  assert.equal(web.frameDifference(await web.canvasPixels(tab), frame), '', `button ${button} did something ${where}`);
 }
 
 // The standard layout's numbers: 12 to 15 the d-pad (up, down, left, right),
 // 0 bottom (A), 1 right (B), 2 left (X), 3 top (Y), 9 start, 8 back (SELECT),
 // 4 to 7 the shoulders and triggers (L and R), 10 and 11 the sticks pressed.
-async function playWithGamepad(page) {
+async function playWithGamepad(tab) {
   let board = web.SOLVED;
   let moves = 0;
   for (const [button, key] of [[13, 'ArrowDown'], [15, 'ArrowRight'], [12, 'ArrowUp'], [14, 'ArrowLeft']]) {
-    await padPress(page, button);
+    await padPress(tab, button);
     board = web.move(board, key);
     moves += 1;
-    await web.expectFrame(page, frames.game(board, moves), `the board after the d-pad's ${key}`);
+    await web.expectFrame(tab, frames.game(board, moves), `the board after the d-pad's ${key}`);
   }
-  await padPress(page, 0);
-  await web.expectShuffled(page, frames, board);
-  await padPress(page, 1);
-  await web.expectFrame(page, frames.game(web.SOLVED, 0), 'the pieces put back by B');
+  await padPress(tab, 0);
+  await web.expectShuffled(tab, frames, board);
+  await padPress(tab, 1);
+  await web.expectFrame(tab, frames.game(web.SOLVED, 0), 'the pieces put back by B');
   // Every other mapped button closes help, as any button does; the browser's
   // own button and one past the standard layout do nothing.
   for (const button of [2, 4, 5, 6, 7, 8, 10, 11]) {
-    await padPress(page, 3);
-    await web.expectFrame(page, frames.title(), 'the help picture');
-    await expectIgnored(page, 16, frames.title(), 'on help');
-    await expectIgnored(page, 17, frames.title(), 'on help');
-    await padPress(page, button);
-    await web.expectFrame(page, frames.game(web.SOLVED, 0), `the game again after button ${button}`);
+    await padPress(tab, 3);
+    await web.expectFrame(tab, frames.title(), 'the help picture');
+    await expectIgnored(tab, 16, frames.title(), 'on help');
+    await expectIgnored(tab, 17, frames.title(), 'on help');
+    await padPress(tab, button);
+    await web.expectFrame(tab, frames.game(web.SOLVED, 0), `the game again after button ${button}`);
   }
-  await padPress(page, 9);
-  await expectGameOver(page);
+  await padPress(tab, 9);
+  await expectGameOver(tab);
 }
 
 test('a standard gamepad, the only one, plays the game by the labels of its buttons', LIMIT, async () => {
-  await withPage({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({page, server}) => {
-    await page.goto(server.url);
-    await web.expectFrame(page, frames.title(), 'the title');
-    await expectIgnored(page, 16, frames.title(), 'on the title');
-    await padPress(page, 4);  // L: any button starts the game
-    await web.expectFrame(page, frames.game(), 'the first game frame');
-    await playWithGamepad(page);
+  await withTab({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await web.expectFrame(tab, frames.title(), 'the title');
+    await expectIgnored(tab, 16, frames.title(), 'on the title');
+    await padPress(tab, 4);  // L: any button starts the game
+    await web.expectFrame(tab, frames.game(), 'the first game frame');
+    await playWithGamepad(tab);
   });
 });
 
 test('a gamepad\'s left stick pushed past half its travel moves one piece a push', LIMIT, async () => {
-  await withPage({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({page, server}) => {
-    await page.goto(server.url);
-    await web.expectFrame(page, frames.title(), 'the title');
-    await padPress(page, 0);
-    await web.expectFrame(page, frames.game(), 'the first game frame');
+  await withTab({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await web.expectFrame(tab, frames.title(), 'the title');
+    await padPress(tab, 0);
+    await web.expectFrame(tab, frames.game(), 'the first game frame');
     // The standard layout's axes 0 and 1 are the left stick's, down and right positive.
-    const tilt = async (axis, value) => padSeen(page, await page.evaluate(([n, v]) => window.testPad.tilt(n, v), [axis, value]), 2);
+    const tilt = async (axis, value) => padSeen(tab, await tab.evaluate(([n, v]) => window.testPad.tilt(n, v), [axis, value]), 2);
     await tilt(1, 0.4);   // less than half the travel
     await tilt(1, 0.9);   // down
     await tilt(1, 1);     // held further
     await tilt(1, 0.3);   // eased off, out of the dead zone
     await tilt(1, 0.9);   // pushed again without coming back
     const down = web.move(web.SOLVED, 'ArrowDown');
-    await web.expectFrame(page, frames.game(down, 1), 'one move for the held push');
+    await web.expectFrame(tab, frames.game(down, 1), 'one move for the held push');
     await tilt(1, 0);
     await tilt(0, 0.9);   // right
     await tilt(0, 0);
     await tilt(0, -0.9);  // left
-    await web.expectFrame(page, frames.game(web.move(web.move(down, 'ArrowRight'), 'ArrowLeft'), 3),
+    await web.expectFrame(tab, frames.game(web.move(web.move(down, 'ArrowRight'), 'ArrowLeft'), 3),
                           'one move for each push after the stick came back');
   });
 });
 
 test('a gamepad connected after the game started, the only one, plays it too', LIMIT, async () => {
-  await withPage({init: [GAMEPAD.replace('CONNECTED', 'false')]}, async ({page, server}) => {
-    await page.goto(server.url);
-    await enterGame(page);
-    await padSeen(page, await page.evaluate(() => window.testPad.connect()));
-    await playWithGamepad(page);
+  await withTab({init: [GAMEPAD.replace('CONNECTED', 'false')]}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await enterGame(tab);
+    await padSeen(tab, await tab.evaluate(() => window.testPad.connect()));
+    await playWithGamepad(tab);
   });
 });
 
 test('after the end the page offers another game, which starts at the title', LIMIT, async () => {
-  await withPage({}, async ({page, server, lines}) => {
-    await page.goto(server.url);
-    await enterGame(page);
-    await page.keyboard.press('Escape');
-    await expectGameOver(page);
-    await page.getByRole('button', {name: 'Play again'}).click();
-    await web.expectFrame(page, frames.title(), 'the title of the next game');
-    await enterGame(page);
-    assert.deepEqual(web.gameLines(lines), [web.START_LINE, web.START_LINE]);
+  await withTab({}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await enterGame(tab);
+    await tab.press('Escape');
+    await expectGameOver(tab);
+    await web.reloaded(tab, () => web.clickOn(tab, '#again'));
+    await web.expectFrame(tab, frames.title(), 'the title of the next game');
+    await enterGame(tab);
+    assert.deepEqual(web.gameLines((await tab.console()).lines), [web.START_LINE, web.START_LINE]);
   });
 });
 
 // The end screen's button shows its focus, and takes a key or a pad's button.
-async function expectPlayAgainFocused(page) {
-  await expectGameOver(page);
-  const focus = await page.evaluate(() => {
+async function expectPlayAgainFocused(tab) {
+  await expectGameOver(tab);
+  const focus = await tab.evaluate(() => {
     const again = document.getElementById('again');
     const style = getComputedStyle(again);
     return {focused: document.activeElement === again, outline: style.outlineStyle, width: parseFloat(style.outlineWidth)};
@@ -344,53 +348,53 @@ async function expectPlayAgainFocused(page) {
   assert.ok(focus.outline !== 'none' && focus.width >= 2, `its focus shows: ${JSON.stringify(focus)}`);
 }
 
-for (const key of ['Enter', 'Space']) {
-  test(`the end screen's "Play again" takes ${key}`, LIMIT, async () => {
-    await withPage({}, async ({page, server}) => {
-      await page.goto(server.url);
-      await enterGame(page);
-      await page.keyboard.press('Escape');
-      await expectPlayAgainFocused(page);
-      await Promise.all([page.waitForNavigation(), page.keyboard.press(key)]);
-      await web.expectFrame(page, frames.title(), 'the title of the next game');
+for (const [key, name] of [['Enter', 'Enter'], [' ', 'Space']]) {
+  test(`the end screen's "Play again" takes ${name}`, LIMIT, async () => {
+    await withTab({}, async ({tab, server}) => {
+      await tab.goto(server.url);
+      await enterGame(tab);
+      await tab.press('Escape');
+      await expectPlayAgainFocused(tab);
+      await web.reloaded(tab, () => tab.press(key));
+      await web.expectFrame(tab, frames.title(), 'the title of the next game');
     });
   });
 }
 
 for (const [button, name] of [[0, 'A'], [9, 'START']]) {
   test(`the end screen's "Play again" takes a pad's ${name}, pressed anew`, LIMIT, async () => {
-    await withPage({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({page, server}) => {
-      await page.goto(server.url);
-      await web.expectFrame(page, frames.title(), 'the title');
-      await padPress(page, 0);
-      await web.expectFrame(page, frames.game(), 'the first game frame');
+    await withTab({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({tab, server}) => {
+      await tab.goto(server.url);
+      await web.expectFrame(tab, frames.title(), 'the title');
+      await padPress(tab, 0);
+      await web.expectFrame(tab, frames.game(), 'the first game frame');
       // START ends the game, and is still held on the end screen: that press is not another game's.
-      await padSeen(page, await page.evaluate(() => window.testPad.press(9)));
-      await expectPlayAgainFocused(page);
-      await padSeen(page, await page.evaluate(() => window.testPad.reads()), 3);
-      assert.equal(await page.evaluate(() => document.body.classList.contains('over')), true, 'the held START played again');
-      await page.evaluate(() => window.testPad.release(9));
-      await padSeen(page, await page.evaluate(() => window.testPad.reads()));
-      await Promise.all([page.waitForNavigation(), page.evaluate((n) => window.testPad.press(n), button)]);
-      await web.expectFrame(page, frames.title(), 'the title of the next game');
+      await padSeen(tab, await tab.evaluate(() => window.testPad.press(9)));
+      await expectPlayAgainFocused(tab);
+      await padSeen(tab, await tab.evaluate(() => window.testPad.reads()), 3);
+      assert.equal(await tab.evaluate(() => document.body.classList.contains('over')), true, 'the held START played again');
+      await tab.evaluate(() => window.testPad.release(9));
+      await padSeen(tab, await tab.evaluate(() => window.testPad.reads()));
+      await web.reloaded(tab, () => tab.evaluate((n) => window.testPad.press(n), button));
+      await web.expectFrame(tab, frames.title(), 'the title of the next game');
     });
   });
 }
 
 test('the end screen takes no press from a pad whose layout the browser does not know', LIMIT, async () => {
-  await withPage({init: [GAMEPAD.replace('CONNECTED', 'true').replace(`mapping: 'standard'`, `mapping: ''`)]},
-    async ({page, server}) => {
-      await page.goto(server.url);
-      await enterGame(page);
-      await page.keyboard.press('Escape');
-      await expectPlayAgainFocused(page);
+  await withTab({init: [GAMEPAD.replace('CONNECTED', 'true').replace(`mapping: 'standard'`, `mapping: ''`)]},
+    async ({tab, server}) => {
+      await tab.goto(server.url);
+      await enterGame(tab);
+      await tab.press('Escape');
+      await expectPlayAgainFocused(tab);
       // Its buttons 0 and 9 may be anything on such a pad: each is pressed and looked at, and nothing happens.
       for (const button of [0, 9]) {
-        await padSeen(page, await page.evaluate((n) => window.testPad.press(n), button), 3);
-        await page.evaluate((n) => window.testPad.release(n), button);
-        await padSeen(page, await page.evaluate(() => window.testPad.reads()), 3);
+        await padSeen(tab, await tab.evaluate((n) => window.testPad.press(n), button), 3);
+        await tab.evaluate((n) => window.testPad.release(n), button);
+        await padSeen(tab, await tab.evaluate(() => window.testPad.reads()), 3);
       }
-      assert.equal(await page.evaluate(() => document.body.classList.contains('over')), true, 'still the end screen');
+      assert.equal(await tab.evaluate(() => document.body.classList.contains('over')), true, 'still the end screen');
     });
 });
 
@@ -399,15 +403,16 @@ test('without its data file the page plays as the game does without its assets',
   const bare = new web.Frames(mkdtempSync(join(tmpdir(), 'tessel-no-assets-')));
   try {
     rmSync(join(copy.folder, 'tessel.data'));
-    await withPage({folder: copy.folder}, async ({page, server, lines}) => {
-      await page.goto(server.url);
-      await expectLine(lines, 'tessel: ModuleAbout::setup(): No background file.');
-      await web.expectFrame(page, bare.title(), 'a black title');
-      await page.keyboard.press('x');
-      await expectLine(lines, 'tessel: Toolkit::drawString(): no font.');
-      await web.expectFrame(page, bare.game(), 'a black game');
-      await page.keyboard.press('Escape');
-      await expectGameOver(page);
+    await withTab({folder: copy.folder}, async ({tab, server}) => {
+      await tab.goto(server.url);
+      await expectLine(tab, 'tessel: ModuleAbout::setup(): No background file.');
+      await web.expectFrame(tab, bare.title(), 'a black title');
+      await tab.press('x');
+      await expectLine(tab, 'tessel: Toolkit::drawString(): no font.');
+      await web.expectFrame(tab, bare.game(), 'a black game');
+      await tab.press('Escape');
+      await expectGameOver(tab);
+      const {lines} = await tab.console();
       assert.ok(lines.includes('tessel: the data file could not be loaded (404 Not Found).'));
       assert.deepEqual(web.gameLines(lines), [
         web.START_LINE,
@@ -454,7 +459,7 @@ async function withSpoiltFile(name, spoil, body) {
     writeFileSync(join(copy.folder, 'tessel.data'), data);
     cpSync(join(web.ROOT, 'res'), join(assets, 'res'), {recursive: true});
     rmSync(join(assets, name));
-    await withPage({folder: copy.folder}, (opened) => body(opened, references));
+    await withTab({folder: copy.folder}, (opened) => body(opened, references));
   } finally {
     references.remove();
     copy.remove();
@@ -508,12 +513,12 @@ test('a 16-bit picture without colour masks shows the colours SDL reads in it', 
     // The handheld's display keeps 6 bits of green where the browser keeps the picture's 5:
     // each channel within one step of 5 bits, where wrong masks would scramble the colours.
     const expected = references.title();
-    await withPage({folder: copy.folder}, async ({page, server}) => {
-      await page.goto(server.url);
+    await withTab({folder: copy.folder}, async ({tab, server}) => {
+      await tab.goto(server.url);
       const until = Date.now() + 10000;
       let off;
       do {
-        const seen = await web.canvasPixels(page);
+        const seen = await web.canvasPixels(tab);
         off = seen.findIndex((value, i) => Math.abs(value - expected[i]) > 8);
       } while (off >= 0 && Date.now() < until);
       assert.equal(off, -1, 'the title in its 5-5-5 colours, at most a step of 5 bits off');
@@ -527,12 +532,13 @@ test('a 16-bit picture without colour masks shows the colours SDL reads in it', 
 
 test('a damaged picture in the data file is missing to the game, which plays on', LIMIT, async () => {
   // The header gone: the title's picture cannot be decoded.
-  await withSpoiltFile('res/about/back.bmp', 64, async ({page, server, lines, errors}, damaged) => {
-    await page.goto(server.url);
-    await expectLine(lines, 'tessel: ModuleAbout::setup(): No background file.');
-    await web.expectFrame(page, damaged.title(), 'a black title');
-    await page.keyboard.press('x');
-    await web.expectFrame(page, damaged.game(), 'the first game frame');
+  await withSpoiltFile('res/about/back.bmp', 64, async ({tab, server}, damaged) => {
+    await tab.goto(server.url);
+    await expectLine(tab, 'tessel: ModuleAbout::setup(): No background file.');
+    await web.expectFrame(tab, damaged.title(), 'a black title');
+    await tab.press('x');
+    await web.expectFrame(tab, damaged.game(), 'the first game frame');
+    const {lines, errors} = await tab.console();
     assert.deepEqual(web.gameLines(lines), [web.START_LINE, 'tessel: ModuleAbout::setup(): No background file.']);
     assert.deepEqual(errors, []);
   });
@@ -542,11 +548,11 @@ test('a damaged picture in the data file is missing to the game, which plays on'
 // the game, which says so as on a desktop: never drawn in the browser's own font.
 for (const [what, spoil] of [['the browser cannot take', Infinity], ['missing from the data', null]]) {
   test(`a font ${what} is missing to the game, which says so as on a desktop`, LIMIT, async () => {
-    await withSpoiltFile('res/crystal.ttf', spoil, async ({page, server, lines}, fontless) => {
-      await page.goto(server.url);
-      await enterGameWith(page, fontless);
-      await expectLine(lines, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
-      assert.deepEqual(web.gameLines(lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
+    await withSpoiltFile('res/crystal.ttf', spoil, async ({tab, server}, fontless) => {
+      await tab.goto(server.url);
+      await enterGameWith(tab, fontless);
+      await expectLine(tab, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
+      assert.deepEqual(web.gameLines((await tab.console()).lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
                                                           'tessel: Toolkit::drawString(): no font.']);
     });
   });

@@ -12,7 +12,7 @@ import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web_server.mjs';
-import { CHROMIUM, CHROMIUM_FLAGS, openBrowser, pageScriptsFor } from './engines.mjs';
+import { CANNOT, CHROMIUM, CHROMIUM_FLAGS, openBrowser, pageScriptsFor } from './engines.mjs';
 
 export const ROOT = process.env.TESSEL_ROOT;
 export const PAGE = process.env.TESSEL_WEB_PAGE;
@@ -54,11 +54,16 @@ export function suiteEngine() {
   return suite;
 }
 
+// Why the run's engine cannot be driven some way ('touch'), or false where it can:
+// a test's skip, which the run prints.
+export const cannot = (what) => (CANNOT[ENGINE] && CANNOT[ENGINE][what]) || false;
+
 // A tab of the engine's browser on the page served from folder, the page width by
-// height; init are scripts of the test's to run before the page's.
-export async function openTab(browser, {folder = PAGE, width = 1280, height = 720, init = []} = {}) {
+// height, on a touch screen where touch is set; init are scripts of the test's to
+// run before the page's.
+export async function openTab(browser, {folder = PAGE, width = 1280, height = 720, touch = false, init = []} = {}) {
   const server = await startServer(folder, 0, {inject: [...pageScriptsFor(browser.engine), ...init]});
-  const tab = await browser.newTab({width, height});
+  const tab = await browser.newTab({width, height, touch});
   const close = async () => {
     await tab.close();
     await server.close();
@@ -74,6 +79,26 @@ export async function withTab(browser, options, body) {
   } finally {
     await opened.close();
   }
+}
+
+// An element's box on the page, in CSS pixels.
+export const boxOf = (tab, selector) =>
+  tab.evaluate((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector);
+
+async function centreOf(tab, selector) {
+  const box = await boxOf(tab, selector);
+  return [box.x + box.width / 2, box.y + box.height / 2];
+}
+
+// A mouse's click, or a finger's tap, in the middle of an element.
+export const clickOn = async (tab, selector) => tab.click(...await centreOf(tab, selector));
+export const tapOn = async (tab, selector) => tab.tap(...await centreOf(tab, selector));
+
+// Runs action, which makes the page load again, and waits until it has.
+export async function reloaded(tab, action) {
+  await tab.evaluate(() => { window.tesselTestLoad = 'before'; });
+  await action();
+  await tab.waitFor(() => window.tesselTestLoad === undefined && document.readyState === 'complete');
 }
 
 // Lighthouse's report (lhr) on the page at url, for some of its categories, with
