@@ -4,9 +4,10 @@
 // WebDriver, in an X server of its own. Debian's browsers and driver, nothing downloaded.
 //
 // A tab of any engine: goto(url), reload(), evaluate(fn, arg), waitFor(fn, arg),
-// press/down/up(key), click(x, y, button), console() and close(). Keys are named
-// as the browser names them ('ArrowDown', 'Escape', 'a'); points are the page's
-// CSS pixels. Scripts to run before the page's go in with the page itself (the
+// press/down/up(key), click(x, y, button), resize(width, height), console() and
+// close(); on a touch screen also fingerDown(id, x, y), fingerMove(id, x, y),
+// fingerUp(id) and tap(x, y). Keys are named as the browser names them
+// ('ArrowDown', 'Escape', 'a'); points are the page's CSS pixels. Scripts to run before the page's go in with the page itself (the
 // test server's inject), the same way in every engine.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
@@ -51,6 +52,10 @@ class Tab {
     await this.down(key);
     await this.up(key);
   }
+  async tap(x, y) {
+    await this.fingerDown(0, x, y);
+    await this.fingerUp(0);
+  }
 }
 
 // What a page printed to its console, as the engines that report it give it.
@@ -84,9 +89,52 @@ class ProtocolTab extends Tab {
   down(key) { return this.page.keyboard.down(key); }
   up(key) { return this.page.keyboard.up(key); }
   click(x, y, button = 'left') { return this.page.mouse.click(x, y, {button}); }
-  tap(x, y) { return this.page.touchscreen.tap(x, y); }
   async console() { return this.record.copy(); }
   close() { return this.context.close(); }
+}
+
+// Chromium's fingers: the DevTools protocol's touch events, each with every finger still down.
+class ChromiumTab extends ProtocolTab {
+  constructor(context, page) {
+    super(context, page);
+    this.touching = new Map();
+  }
+  async touch(type) {
+    if (!this.cdp) this.cdp = await this.context.newCDPSession(this.page);
+    const touchPoints = [...this.touching].map(([id, [x, y]]) => ({id, x, y}));
+    await this.cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+  }
+  fingerDown(id, x, y) {
+    this.touching.set(id, [x, y]);
+    return this.touch('touchStart');
+  }
+  fingerMove(id, x, y) {
+    this.touching.set(id, [x, y]);
+    return this.touch('touchMove');
+  }
+  // Chromium lifts the fingers a touchEnd names.
+  async fingerUp(id) {
+    const [x, y] = this.touching.get(id);
+    if (!this.cdp) this.cdp = await this.context.newCDPSession(this.page);
+    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [{id, x, y}]});
+    this.touching.delete(id);
+  }
+  resize(width, height) { return this.page.setViewportSize({width, height}); }
+}
+
+// Firefox's fingers: WebDriver BiDi's touch pointers, one a finger.
+class FirefoxTab extends ProtocolTab {
+  constructor(context, page) {
+    super(context, page);
+    this.fingers = new Map();
+  }
+  async fingerDown(id, x, y) { this.fingers.set(id, await this.page.touchscreen.touchStart(x, y)); }
+  fingerMove(id, x, y) { return this.fingers.get(id).move(x, y); }
+  async fingerUp(id) {
+    await this.fingers.get(id).end();
+    this.fingers.delete(id);
+  }
+  resize(width, height) { return this.page.setViewport({...this.page.viewport(), width, height}); }
 }
 
 // WebDriver's codes for the keys that have no character of their own.
@@ -114,11 +162,28 @@ class WebDriverTab extends Tab {
       {type: 'pointerDown', button: BUTTONS[button]}, {type: 'pointerUp', button: BUTTONS[button]}]}]);
     await this.session.releaseActions();
   }
+  // The window's size around a page of the size asked for: the browser's own bars take some of it.
+  async resize(width, height) {
+    await this.session.setWindowSize(width, height);
+    const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+    if (inner[0] !== width || inner[1] !== height)
+      await this.session.setWindowSize(2 * width - inner[0], 2 * height - inner[1]);
+  }
   async console() {
     const kept = await this.evaluate(() => sessionStorage.getItem('tessel-test-console'));
     return kept ? JSON.parse(kept) : {lines: [], warnings: [], errors: []};
   }
-  close() { return this.session.deleteSession(); }
+  // The browser stays for the next tab, on a blank page; the next test's page is at another
+  // address, but what this one kept is gone anyway: its workers, caches and storage.
+  async close() {
+    await this.evaluate(async () => {
+      for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+      for (const key of await caches.keys()) await caches.delete(key);
+      localStorage.clear();
+      sessionStorage.clear();
+    }).catch(() => {});
+    await this.session.url('about:blank');
+  }
 }
 
 // Kept in the tab's session storage, so that what a page said before a reload stays.
@@ -181,28 +246,45 @@ async function startXvfb() {
 async function chromiumBrowser() {
   const browser = await chromium.launch({executablePath: CHROMIUM, args: CHROMIUM_FLAGS});
   return {
-    async newTab({width, height, touch = false}) {
-      const context = await browser.newContext({viewport: {width, height}, ...(touch ? {hasTouch: true, isMobile: true} : {})});
-      return new ProtocolTab(context, await context.newPage());
+    async newTab({width, height, ratio = 1, touch = false}) {
+      const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor: ratio,
+                                                ...(touch ? {hasTouch: true, isMobile: true} : {})});
+      return new ChromiumTab(context, await context.newPage());
     },
     close: () => browser.close(),
   };
 }
+
+// What a touch screen is to Firefox is the whole browser's (its pointer, for the
+// page's media queries, and its touch events): a touch screen's tab is in a Firefox of its own.
+const FIREFOX_TOUCH_SCREEN = {'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
+                              'dom.w3c_touch_events.enabled': 1};
+
+// Full screen at once, as a test needs it: a press during the change of a busy browser was lost.
+const FIREFOX_PREFS = {'full-screen-api.transition-duration.enter': '0 0', 'full-screen-api.transition-duration.leave': '0 0',
+                       'full-screen-api.warning.timeout': 0};
 
 async function firefoxBrowser() {
-  const browser = await puppeteer.launch({browser: 'firefox', executablePath: FIREFOX, headless: true});
+  const launch = (prefs) => puppeteer.launch({browser: 'firefox', executablePath: FIREFOX, headless: true,
+                                              extraPrefsFirefox: {...FIREFOX_PREFS, ...prefs}});
+  const browser = await launch({});
+  let touchBrowser = null;
   return {
-    async newTab({width, height, touch = false}) {
-      const context = await browser.createBrowserContext();
+    async newTab({width, height, ratio = 1, touch = false}) {
+      if (touch && !touchBrowser) touchBrowser = await launch(FIREFOX_TOUCH_SCREEN);
+      const context = await (touch ? touchBrowser : browser).createBrowserContext();
       const page = await context.newPage();
-      await page.setViewport({width, height, hasTouch: touch, isMobile: touch});
-      return new ProtocolTab(context, page);
+      await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch});
+      return new FirefoxTab(context, page);
     },
-    close: () => browser.close(),
+    async close() {
+      await browser.close();
+      if (touchBrowser) await touchBrowser.close();
+    },
   };
 }
 
-// Each tab is a MiniBrowser of its own (a session), with nothing kept from another.
+// Each tab is the suite's one MiniBrowser (a session), at a page of its own.
 async function webkitBrowser() {
   const x = await startXvfb();
   const port = await freePort();
@@ -210,31 +292,29 @@ async function webkitBrowser() {
                          {stdio: 'ignore', env: {...process.env, DISPLAY: x.display}});
   const capabilities = {browserName: 'MiniBrowser', 'wdio:enforceWebDriverClassic': true,
                         'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation']}};
-  const session = () => remote({hostname: '127.0.0.1', port, logLevel: 'silent', connectionRetryCount: 0,
-                                 connectionRetryTimeout: 60000, capabilities});
   // The driver takes a moment to listen.
   const listening = () => fetch(`http://127.0.0.1:${port}/status`).then((answer) => answer.ok, () => false);
   await poll(listening, 'WebKitWebDriver', 20000);
+  // One MiniBrowser for the suite: one started for each tab sometimes never answered on a busy machine.
+  const session = await remote({hostname: '127.0.0.1', port, logLevel: 'silent', connectionRetryCount: 0, capabilities});
   return {
     async newTab({width, height}) {
-      const tab = new WebDriverTab(await session());
-      // The window's size around a page of the size asked for: the browser's own bars take some of it.
-      await tab.session.setWindowSize(width, height);
-      const inner = await tab.evaluate(() => [innerWidth, innerHeight]);
-      if (inner[0] !== width || inner[1] !== height)
-        await tab.session.setWindowSize(2 * width - inner[0], 2 * height - inner[1]);
+      const tab = new WebDriverTab(session);
+      await tab.resize(width, height);
       return tab;
     },
-    close() {
+    async close() {
+      await session.deleteSession().catch(() => {});
       driver.kill('SIGKILL');
       x.stop();
     },
   };
 }
 
-// The engine's browser: newTab({width, height, touch}) opens a tab with nothing of
-// another's (cookies, storage, workers), its page that size, on a touch screen
-// where touch is set; close() ends the browser.
+// The engine's browser: newTab({width, height, ratio, touch}) opens a tab with
+// nothing of another's (cookies, storage, workers), its page that size, ratio
+// device pixels to a CSS pixel, on a touch screen where touch is set; close()
+// ends the browser.
 export async function openBrowser(engine) {
   const open = {chromium: chromiumBrowser, firefox: firefoxBrowser, webkit: webkitBrowser}[engine];
   if (!open) throw new Error(`no engine ${engine}: one of ${ENGINES.join(', ')}`);

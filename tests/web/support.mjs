@@ -59,11 +59,11 @@ export function suiteEngine() {
 export const cannot = (what) => (CANNOT[ENGINE] && CANNOT[ENGINE][what]) || false;
 
 // A tab of the engine's browser on the page served from folder, the page width by
-// height, on a touch screen where touch is set; init are scripts of the test's to
-// run before the page's.
-export async function openTab(browser, {folder = PAGE, width = 1280, height = 720, touch = false, init = []} = {}) {
+// height, ratio device pixels to a CSS pixel, on a touch screen where touch is
+// set; init are scripts of the test's to run before the page's.
+export async function openTab(browser, {folder = PAGE, width = 1280, height = 720, ratio = 1, touch = false, init = []} = {}) {
   const server = await startServer(folder, 0, {inject: [...pageScriptsFor(browser.engine), ...init]});
-  const tab = await browser.newTab({width, height, touch});
+  const tab = await browser.newTab({width, height, ratio, touch});
   const close = async () => {
     await tab.close();
     await server.close();
@@ -85,7 +85,7 @@ export async function withTab(browser, options, body) {
 export const boxOf = (tab, selector) =>
   tab.evaluate((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector);
 
-async function centreOf(tab, selector) {
+export async function centreOf(tab, selector) {
   const box = await boxOf(tab, selector);
   return [box.x + box.width / 2, box.y + box.height / 2];
 }
