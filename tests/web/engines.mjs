@@ -4,8 +4,8 @@
 // WebDriver, in an X server of its own. Debian's browsers and driver, nothing downloaded.
 //
 // A tab of any engine: goto(url), reload(), evaluate(fn, arg), waitFor(fn, arg),
-// press/down/up(key), click(x, y, button), resize(width, height), console() and
-// close(); on a touch screen also fingerDown(id, x, y), fingerMove(id, x, y),
+// press/down/up(key), click(x, y, button), resize(width, height), screenshot(path),
+// console() and close(); on a touch screen also fingerDown(id, x, y), fingerMove(id, x, y),
 // fingerUp(id) and tap(x, y). Keys are named as the browser names them
 // ('ArrowDown', 'Escape', 'a'); points are the page's CSS pixels. Scripts to run before the page's go in with the page itself (the
 // test server's inject), the same way in every engine.
@@ -89,6 +89,7 @@ class ProtocolTab extends Tab {
   down(key) { return this.page.keyboard.down(key); }
   up(key) { return this.page.keyboard.up(key); }
   click(x, y, button = 'left') { return this.page.mouse.click(x, y, {button}); }
+  screenshot(path) { return this.page.screenshot({path}); }
   async console() { return this.record.copy(); }
   close() { return this.context.close(); }
 }
@@ -162,6 +163,7 @@ class WebDriverTab extends Tab {
       {type: 'pointerDown', button: BUTTONS[button]}, {type: 'pointerUp', button: BUTTONS[button]}]}]);
     await this.session.releaseActions();
   }
+  screenshot(path) { return this.session.saveScreenshot(path); }
   // The window's size around a page of the size asked for: the browser's own bars take some of it.
   async resize(width, height) {
     await this.session.setWindowSize(width, height);
@@ -230,7 +232,8 @@ function started(command, args, options) {
 
 // Xvfb on a display it chooses itself, which it writes on the descriptor it is given.
 async function startXvfb() {
-  const xvfb = started('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+  // Room for a 4K screen's page and the browser's bars.
+  const xvfb = started('Xvfb', ['-displayfd', '3', '-screen', '0', '3840x2400x24', '-nolisten', 'tcp'],
                        {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
   const display = await new Promise((done, fail) => {
     let text = '';
@@ -323,7 +326,8 @@ export async function openBrowser(engine) {
 
 // Why an engine cannot be driven some way, where it cannot.
 export const CANNOT = {
-  webkit: {touch: 'WebKitGTK\'s WebDriver has no touch screen: it turns a finger into a mouse'},
+  webkit: {touch: 'WebKitGTK\'s WebDriver has no touch screen: it turns a finger into a mouse',
+           ratio: 'WebKitGTK\'s MiniBrowser shows one device pixel to a CSS pixel on its X server'},
 };
 
 // What the engine needs in the page itself: classic WebDriver hears nothing of the console.

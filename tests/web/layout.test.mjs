@@ -2,20 +2,23 @@
 // laptop, a desktop and the extremes. The game's size by the rules, worked
 // out by hand for each screen; every control inside the viewport, none over
 // another or over the game, each big enough for a thumb; nothing scrolls.
-// A screenshot of each layout goes to build-web/layouts/.
+// In each engine, as far as it can be given such a screen. A screenshot of each
+// layout goes to build-web/layouts/<engine>/.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, test } from 'node:test';
 import * as web from './support.mjs';
 
-const SHOTS = join(process.env.TESSEL_WEB_BUILD, 'layouts');
-const suite = web.suiteBrowser();
+const SHOTS = join(process.env.TESSEL_WEB_BUILD, 'layouts', web.ENGINE);
+const suite = web.suiteEngine();
 const {frames} = suite;
 before(() => mkdirSync(SHOTS, {recursive: true}));
 
-const phone = (width, height, ratio) => ({viewport: {width, height}, deviceScaleFactor: ratio, hasTouch: true, isMobile: true});
-const desk = (width, height) => ({viewport: {width, height}, deviceScaleFactor: 1});
+const phone = (width, height, ratio) => ({width, height, ratio, touch: true});
+const desk = (width, height) => ({width, height, ratio: 1});
+// A phone's screen is a touch screen, with its own number of device pixels to a CSS pixel.
+const cannotBe = (screen) => (screen.touch && web.cannot('touch')) || (screen.ratio !== 1 && web.cannot('ratio')) || false;
 
 // game: the canvas's width in CSS pixels; whole: whether each game pixel is a
 // whole number of device pixels (the largest such scale reaches 90 % of what fits).
@@ -70,8 +73,8 @@ const SCREENS = [
 ];
 
 // Every box the player sees, by name, in CSS pixels.
-async function boxes(page) {
-  return page.evaluate(() => {
+async function boxes(tab) {
+  return tab.evaluate(() => {
     const seen = {};
     const visible = (element) => getComputedStyle(element).visibility !== 'hidden' &&
       element.getClientRects().length > 0;
@@ -182,45 +185,55 @@ export function layoutFaults(seen, view, ratio, expected) {
   return faults;
 }
 
-// Every shift of the page's layout as it happens, from the start.
-const SHIFTS_SCRIPT = `(() => {
-  window.tesselShifts = [];
-  new PerformanceObserver((list) => {
-    for (const shift of list.getEntries())
-      window.tesselShifts.push(shift.sources.map((source) => source.node && (source.node.id || source.node.nodeName)).join());
-  }).observe({type: 'layout-shift', buffered: true});
+// Whatever the player sees that moved or changed size after it first showed,
+// looked at in every frame from the first on, as every engine can.
+const MOVES_SCRIPT = `(() => {
+  window.tesselMoves = [];
+  const first = new Map();
+  const look = () => {
+    for (const element of document.querySelectorAll('h1, #hint, #touch-hint, #canvas, .pad button')) {
+      const r = element.getBoundingClientRect();
+      if (getComputedStyle(element).visibility === 'hidden' || !element.getClientRects().length) continue;
+      const name = element.id || element.getAttribute('aria-label') || element.textContent.trim();
+      const at = [r.x, r.y, r.width, r.height].join();
+      if (!first.has(name)) first.set(name, at);
+      else if (first.get(name) !== at && !window.tesselMoves.includes(name)) window.tesselMoves.push(name);
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
 })();`;
 
 for (const screen of SCREENS) {
-  test(`the page on a ${screen.name}`, {timeout: 90000}, async () => {
-    const init = [SHIFTS_SCRIPT, ...(screen.insets ? [insetsScript(screen.insets)] : [])];
-    await web.withPage(suite.browser, {context: screen.context, init}, async ({page, server}) => {
-      await page.goto(server.url);
-      await web.expectFrame(page, frames.title(), 'the title');
-      const view = screen.context.viewport;
-      assert.equal(await page.evaluate(() => document.body.dataset.layout), screen.layout);
-      const seen = await boxes(page);
-      assert.deepEqual(layoutFaults(seen, view, screen.context.deviceScaleFactor, screen), []);
-      const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
+  test(`the page on a ${screen.name}`, {timeout: 90000, skip: cannotBe(screen.context)}, async () => {
+    const init = [MOVES_SCRIPT, ...(screen.insets ? [insetsScript(screen.insets)] : [])];
+    await web.withTab(suite.browser, {...screen.context, init}, async ({tab, server}) => {
+      await tab.goto(server.url);
+      await web.expectFrame(tab, frames.title(), 'the title');
+      const view = screen.context;
+      assert.equal(await tab.evaluate(() => document.body.dataset.layout), screen.layout);
+      const seen = await boxes(tab);
+      assert.deepEqual(layoutFaults(seen, view, view.ratio, screen), []);
+      const scroll = await tab.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
       assert.deepEqual(scroll, [view.width, view.height], 'the page scrolls');
-      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).imageRendering), 'pixelated');
-      assert.deepEqual(await page.evaluate(() => window.tesselShifts), [], 'nothing moved as the page loaded');
-      await page.screenshot({path: join(SHOTS, `${screen.name.replace(/[ ,]+/g, '-')}.png`)});
+      assert.equal(await tab.evaluate(() => getComputedStyle(document.getElementById('canvas')).imageRendering), 'pixelated');
+      assert.deepEqual(await tab.evaluate(() => window.tesselMoves), [], 'nothing moved as the page loaded');
+      await tab.screenshot(join(SHOTS, `${screen.name.replace(/[ ,]+/g, '-')}.png`));
     });
   });
 }
 
 // A frame drawn before the page's script has laid it out would show the game and its
 // controls where they do not stay, and they would jump: nothing shows until then.
-test('nothing of the page shows before its script has laid it out', {timeout: 90000}, async () => {
+test('nothing of the page shows before its script has laid it out', {timeout: 90000, skip: cannotBe(phone(412, 915, 2.625))}, async () => {
   const copy = web.copyOfPage();
   try {
     const index = join(copy.folder, 'index.html');
     const html = readFileSync(index, 'utf8');
     writeFileSync(index, html.replace(/<script[\s\S]*?<\/script>/g, ''));
-    await web.withPage(suite.browser, {folder: copy.folder, context: phone(412, 915, 2.625)}, async ({page, server}) => {
-      await page.goto(server.url);
-      const shown = await page.evaluate(() => Array.from(document.querySelectorAll('main *'))
+    await web.withTab(suite.browser, {folder: copy.folder, ...phone(412, 915, 2.625)}, async ({tab, server}) => {
+      await tab.goto(server.url);
+      const shown = await tab.evaluate(() => Array.from(document.querySelectorAll('main *'))
         .filter((element) => getComputedStyle(element).visibility !== 'hidden').map((element) => element.id || element.nodeName));
       assert.deepEqual(shown, []);
     });
@@ -230,17 +243,17 @@ test('nothing of the page shows before its script has laid it out', {timeout: 90
 });
 
 // Where even the smallest controls would not fit, the page asks for the device to be turned, and shows no control cut off.
-test('a screen too short for the controls asks for the device to be turned', {timeout: 90000}, async () => {
-  await web.withPage(suite.browser, {context: phone(568, 150, 2)}, async ({page, server}) => {
-    await page.goto(server.url);
-    await web.expectFrame(page, frames.title(), 'the title');
-    assert.equal(await page.evaluate(() => document.body.dataset.layout), 'turn');
-    await page.getByText('Turn the device to play').waitFor({state: 'visible'});
-    const seen = await boxes(page);
+test('a screen too short for the controls asks for the device to be turned', {timeout: 90000, skip: cannotBe(phone(568, 150, 2))}, async () => {
+  await web.withTab(suite.browser, phone(568, 150, 2), async ({tab, server}) => {
+    await tab.goto(server.url);
+    await web.expectFrame(tab, frames.title(), 'the title');
+    assert.equal(await tab.evaluate(() => document.body.dataset.layout), 'turn');
+    await tab.waitFor(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    const seen = await boxes(tab);
     assert.deepEqual(Object.keys(seen).filter((name) => name !== 'canvas'), [], 'no control shows');
-    const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
+    const scroll = await tab.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
     assert.deepEqual(scroll, [568, 150], 'the page scrolls');
-    await page.screenshot({path: join(SHOTS, 'too-short-a-screen.png')});
+    await tab.screenshot(join(SHOTS, 'too-short-a-screen.png'));
   });
 });
 
