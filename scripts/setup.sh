@@ -64,7 +64,7 @@ ASSET_PACKAGES=(python3 python3-pil fonts-dejavu-core)
 # in an X server of its own, driven by playwright-core, puppeteer-core and webdriverio
 # (from npm, with the lockfile).
 WEB_PACKAGES=(emscripten cmake make)
-WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium firefox-esr webkit2gtk-driver xvfb)
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium firefox-esr webkit2gtk-driver xvfb xdotool)
 
 install_missing_packages() {
     local missing=()

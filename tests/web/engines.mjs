@@ -9,7 +9,7 @@
 // fingerUp(id) and tap(x, y). Keys are named as the browser names them
 // ('ArrowDown', 'Escape', 'a'); points are the page's CSS pixels. Scripts to run before the page's go in with the page itself (the
 // test server's inject), the same way in every engine.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
@@ -232,8 +232,7 @@ function started(command, args, options) {
 
 // Xvfb on a display it chooses itself, which it writes on the descriptor it is given.
 async function startXvfb() {
-  // Room for a 4K screen's page and the browser's bars.
-  const xvfb = started('Xvfb', ['-displayfd', '3', '-screen', '0', '3840x2400x24', '-nolisten', 'tcp'],
+  const xvfb = started('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
                        {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
   const display = await new Promise((done, fail) => {
     let text = '';
@@ -243,7 +242,11 @@ async function startXvfb() {
     });
     xvfb.once('exit', (code) => fail(new Error(`Xvfb ended (${code}) before it gave a display`)));
   });
-  return {display, stop: () => xvfb.kill('SIGKILL')};
+  // With no window manager the keys go to the window the pointer went into last: the
+  // browser's window lies at the screen's corner, whatever its size, and the pointer goes there.
+  const pointToCorner = () => execFileSync('xdotool', ['mousemove', '1900', '1060', 'mousemove', '1', '1'],
+                                           {env: {...process.env, DISPLAY: display}});
+  return {display, pointToCorner, stop: () => xvfb.kill('SIGKILL')};
 }
 
 async function chromiumBrowser() {
@@ -304,6 +307,7 @@ async function webkitBrowser() {
     async newTab({width, height}) {
       const tab = new WebDriverTab(session);
       await tab.resize(width, height);
+      x.pointToCorner();
       return tab;
     },
     async close() {

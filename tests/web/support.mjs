@@ -1,7 +1,7 @@
 // What the browser tests share: the page served on 127.0.0.1 to a browser of
-// the engine the run names (engines.mjs; chromium alone, driven by playwright-core,
-// for the suites that need it), the canvas read back, and reference frames
-// composed from the assets with plain SDL calls, never by the game.
+// the engine the run names (engines.mjs), the canvas read back, and reference
+// frames composed from the assets with plain SDL calls, never by the game; and
+// Chromium itself, for Lighthouse and the page's benchmark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -27,23 +27,13 @@ export const gameLines = (lines) => lines.filter((line) => /^tessel: \w+::\w+\(\
 // The engine of a run that plays in every engine: chromium, firefox or webkit.
 export const ENGINE = process.env.TESSEL_WEB_ENGINE || 'chromium';
 
+// Chromium through playwright-core, for the page's benchmark, which traces it.
 export function launch() {
   return chromium.launch({executablePath: CHROMIUM, args: CHROMIUM_FLAGS});
 }
 
-// A suite's browser and reference frames: the browser opens before its first
-// test and closes after its last, with the frames' scratch folder.
-export function suiteBrowser() {
-  const suite = {browser: null, frames: new Frames()};
-  before(async () => { suite.browser = await launch(); });
-  after(async () => {
-    await suite.browser.close();
-    suite.frames.remove();
-  });
-  return suite;
-}
-
-// A suite's browser of the run's engine, and its reference frames, as suiteBrowser's.
+// A suite's browser of the run's engine and its reference frames: the browser
+// opens before the suite's first test and closes after its last, with the frames' scratch folder.
 export function suiteEngine() {
   const suite = {browser: null, engine: ENGINE, frames: new Frames()};
   before(async () => { suite.browser = await openBrowser(ENGINE); });
@@ -117,39 +107,6 @@ export function copyOfPage() {
   const folder = mkdtempSync(join(tmpdir(), 'tessel-web-'));
   cpSync(PAGE, folder, {recursive: true});
   return {folder, remove: () => rmSync(folder, {recursive: true, force: true})};
-}
-
-// Opens the page served from folder in a context of its own; lines collects
-// what the page printed to its console, warnings what of it was a warning or an error.
-export async function openPage(browser, {folder = PAGE, context: contextOptions = {}, init = []} = {}) {
-  const server = await startServer(folder);
-  const context = await browser.newContext({viewport: {width: 1280, height: 720}, ...contextOptions});
-  for (const script of init) await context.addInitScript(script);
-  const page = await context.newPage();
-  const lines = [];
-  const errors = [];
-  // What the page said as a warning or an error: a quiet page says nothing so.
-  const warnings = [];
-  page.on('console', (message) => {
-    lines.push(message.text());
-    if (['warning', 'error'].includes(message.type())) warnings.push(`${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => errors.push(error.message));
-  const close = async () => {
-    await context.close();
-    await server.close();
-  };
-  return {page, context, server, lines, errors, warnings, close};
-}
-
-// Runs body with a page opened as openPage opens it; the page is closed whatever happens.
-export async function withPage(browser, options, body) {
-  const opened = await openPage(browser, options);
-  try {
-    return await body(opened);
-  } finally {
-    await opened.close();
-  }
 }
 
 // A channel's top bits spread over 0 to 255 by repeating them, as a 16-bit
