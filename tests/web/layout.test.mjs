@@ -225,13 +225,15 @@ for (const screen of SCREENS) {
 
 // A frame drawn before the page's script has laid it out would show the game and its
 // controls where they do not stay, and they would jump: nothing shows until then.
-test('nothing of the page shows before its script has laid it out', {timeout: 90000, skip: cannotBe(phone(412, 915, 2.625))}, async () => {
+test('nothing of the page shows before its script has laid it out', {timeout: 90000}, async () => {
+  // A phone, or a desktop where the engine cannot be one.
+  const screen = cannotBe(phone(412, 915, 2.625)) ? desk(1280, 720) : phone(412, 915, 2.625);
   const copy = web.copyOfPage();
   try {
     const index = join(copy.folder, 'index.html');
     const html = readFileSync(index, 'utf8');
     writeFileSync(index, html.replace(/<script[\s\S]*?<\/script>/g, ''));
-    await web.withTab(suite.browser, {folder: copy.folder, ...phone(412, 915, 2.625)}, async ({tab, server}) => {
+    await web.withTab(suite.browser, {folder: copy.folder, ...screen}, async ({tab, server}) => {
       await tab.goto(server.url);
       const shown = await tab.evaluate(() => Array.from(document.querySelectorAll('main *'))
         .filter((element) => getComputedStyle(element).visibility !== 'hidden').map((element) => element.id || element.nodeName));
