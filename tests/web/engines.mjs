@@ -167,7 +167,8 @@ class WebDriverTab extends Tab {
   // The window's size around a page of the size asked for: the browser's own bars take some of it.
   async resize(width, height) {
     await this.session.setWindowSize(width, height);
-    const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+    // A page on its way to another may have no answer for a moment.
+    const inner = await this.waitFor(() => [innerWidth, innerHeight]);
     if (inner[0] !== width || inner[1] !== height)
       await this.session.setWindowSize(2 * width - inner[0], 2 * height - inner[1]);
   }

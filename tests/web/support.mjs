@@ -53,7 +53,14 @@ export const cannot = (what) => (CANNOT[ENGINE] && CANNOT[ENGINE][what]) || fals
 // set; init are scripts of the test's to run before the page's.
 export async function openTab(browser, {folder = PAGE, width = 1280, height = 720, ratio = 1, touch = false, init = []} = {}) {
   const server = await startServer(folder, 0, {inject: [...pageScriptsFor(browser.engine), ...init]});
-  const tab = await browser.newTab({width, height, ratio, touch});
+  let tab;
+  try {
+    tab = await browser.newTab({width, height, ratio, touch});
+  } catch (error) {
+    // A server left open would hold the suite's process after its last test.
+    await server.close();
+    throw error;
+  }
   const close = async () => {
     await tab.close();
     await server.close();
