@@ -260,6 +260,9 @@
   // each lies in it, fetched beside the game itself. Without them the game still
   // starts, as it does on a desktop whose res/ folder is missing. The game is
   // handed the page's hooks: where a click of a finger slid pieces, and the end.
+  // All of it is asked for once the page has painted itself: a slow phone on a
+  // slow network would otherwise share its first moments between the page and
+  // the game's files, and show the page later for nothing.
   function startUp() {
     function fetched(file, as) {
       return fetch(file).then(function(response) {
@@ -285,6 +288,37 @@
       onGameOver: gameOver,
       postRun: serviceWorker
     };
+    var game = document.createElement('script');
+    game.src = 'tessel.js';
+    document.body.appendChild(game);
+  }
+
+  // Runs then once the page has painted itself: once the browser has said so, where it
+  // tells of its paints (of its largest so far, or of its first with content), else
+  // once the first frame is painted (a task queued in the frame's callbacks runs after its paint).
+  function afterFirstPaint(then) {
+    var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    var type = ['largest-contentful-paint', 'paint'].filter(function(t) { return types.indexOf(t) >= 0; })[0];
+    if (!type) {
+      requestAnimationFrame(function() { setTimeout(then, 0); });
+      return;
+    }
+    var painted = new PerformanceObserver(function(list) {
+      var entries = list.getEntries().filter(function(entry) { return entry.name !== 'first-paint'; });
+      if (!entries.length) return;
+      painted.disconnect();
+      then();
+    });
+    painted.observe({type: type, buffered: true});
+  }
+
+  // The web app's manifest, linked once the page has painted itself: a browser fetches
+  // it and its icon as soon as the page's own files are in, before the page's first frame.
+  function linkManifest() {
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.appendChild(link);
   }
 
   layout();
@@ -292,5 +326,8 @@
   panelButtons();
   touch();
   document.getElementById('again').addEventListener('click', playAgain);
-  startUp();
+  afterFirstPaint(function() {
+    linkManifest();
+    startUp();
+  });
 })();

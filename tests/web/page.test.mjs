@@ -53,6 +53,7 @@ test('the canvas is centred as large as fits with sharp pixels, no cursor, and k
     assert.deepEqual(style, ['pixelated', 'none']);
     assert.equal(await tab.evaluate(() => document.title), 'tessel');
     assert.equal(await tab.evaluate(() => document.querySelector('link[rel=icon]').getAttribute('href')), 'icon-192.png');
+    assert.equal(await tab.evaluate(() => document.querySelector('link[rel=manifest]').getAttribute('href')), 'manifest.webmanifest');
     const manifest = await (await fetch(server.url + 'manifest.webmanifest')).json();
     assert.equal(manifest.display, 'fullscreen');
     assert.equal(manifest.orientation, 'any');
@@ -74,6 +75,34 @@ test('the canvas is centred as large as fits with sharp pixels, no cursor, and k
     assert.equal(await tab.evaluate(() => document.scrollingElement.scrollTop), 0);
   });
 });
+
+// A slow phone on a slow network would share its first moments between the page
+// and the game's files: none of them is asked for before the page's first frame,
+// where the browser tells of its paints and where it does not.
+const NO_PAINT_TIMING = `(() => {
+  const types = PerformanceObserver.supportedEntryTypes.filter((type) => type !== 'paint');
+  Object.defineProperty(PerformanceObserver, 'supportedEntryTypes', {get: () => types});
+})();`;
+// The first frame of the page laid out: its callbacks run before it is painted, this one first.
+const FIRST_FRAME = `(() => {
+  const laidOut = new MutationObserver(() => {
+    laidOut.disconnect();
+    requestAnimationFrame(() => { window.firstFrame = performance.now(); });
+  });
+  laidOut.observe(document.documentElement, {subtree: true, attributeFilter: ['data-layout']});
+})();`;
+for (const [browser, init] of [['a browser that tells of its paints', []], ['one that does not', [NO_PAINT_TIMING]]]) {
+  test(`the game's files are asked for once the page has shown its first frame, in ${browser}`, LIMIT, async () => {
+    await withTab({init: [FIRST_FRAME, ...init]}, async ({tab, server}) => {
+      await tab.goto(server.url);
+      await web.expectFrame(tab, frames.title(), 'the title');
+      const asked = await tab.evaluate(() => performance.getEntriesByType('resource')
+        .map((entry) => [entry.name.split('/').pop(), entry.startTime >= window.firstFrame]));
+      const files = ['tessel.js', 'tessel.wasm', 'tessel.data', 'tessel.files.json'];
+      assert.deepEqual(asked.filter(([name]) => files.includes(name)).sort(), files.map((name) => [name, true]).sort());
+    });
+  });
+}
 
 // This SDL draws every picture by reading its canvas back: each 2D canvas is
 // made for that, or every read is slow, though the console stays quiet.

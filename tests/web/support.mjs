@@ -175,8 +175,15 @@ export class Frames {
 // The canvas as the page shows it now, as RGB bytes, all 8 bits of each.
 export async function canvasPixels(page) {
   const encoded = await page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    const data = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+    // Copied onto a canvas of the test's, so that a look before the game has begun
+    // gives the game's canvas no context of the test's making.
+    const copy = window.tesselTestCopy = window.tesselTestCopy || document.createElement('canvas');
+    copy.width = 320;
+    copy.height = 240;
+    const context = copy.getContext('2d', {willReadFrequently: true});
+    context.clearRect(0, 0, 320, 240);
+    context.drawImage(document.getElementById('canvas'), 0, 0);
+    const data = context.getImageData(0, 0, 320, 240).data;
     let text = '';
     for (let i = 0; i < data.length; i += 4)
       text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);

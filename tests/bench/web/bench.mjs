@@ -1,12 +1,14 @@
 // Measures the web page beside a minimal emscripten SDL page that shows one
 // picture and beside a blank page, in one run: the transfer size of each file,
-// navigation to the first frame, idle CPU, a key press to its frame, memory.
+// navigation to the first frame, idle CPU, a key press to its frame, memory;
+// and navigation to the title's frame in each engine, Chromium, Firefox and WebKit.
 // Prints the figures as Markdown.
 //   node tests/bench/web/bench.mjs BUILD-WEB [RUNS] [IDLE-SECONDS]
 import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { ENGINES, openBrowser, pageScriptsFor } from '../../web/engines.mjs';
 import { launch, lighthouseReport } from '../../web/support.mjs';
 import { startServer } from '../../../tools/web_server.mjs';
 
@@ -103,6 +105,32 @@ async function firstFrames(browser, url) {
   return {first, repeat};
 }
 
+// First visits to the game's page in one engine, each in a fresh tab at an
+// address of its own (so with nothing in the browser's cache): its title's frame.
+async function titleFrames(engine, runs) {
+  const browser = await openBrowser(engine);
+  const times = [];
+  try {
+    for (let run = 0; run < runs; run++) {
+      const server = await startServer(PAGES.tessel, 0, {inject: [...pageScriptsFor(engine), FRAME_RECORDER]});
+      const tab = await browser.newTab({width: 1280, height: 720});
+      try {
+        await tab.goto(server.url);
+        await new Promise((done) => setTimeout(done, 1500));
+        const log = await tab.evaluate(() => window.frameLog);
+        const settled = log[log.length - 1][1];
+        times.push(log.find(([, signature]) => signature === settled)[0]);
+      } finally {
+        await tab.close();
+        await server.close();
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  return times;
+}
+
 // The renderer's CPU time while the page sits idle, its resident memory and JS heap.
 async function idle(url, settle = 2000) {
   const browser = await launch();
@@ -193,6 +221,13 @@ try {
     for (const name of ['tessel', 'minimal'])
       out.push(`| ${name} | ${median(seen[name]).toFixed(0)} ms | ${Math.min(...seen[name]).toFixed(0)} ms | ${Math.max(...seen[name]).toFixed(0)} ms |`);
     out.push('', `tessel / minimal: ${(median(seen.tessel) / median(seen.minimal)).toFixed(2)}×`);
+  }
+
+  out.push('', `### Navigation to the title's frame in each engine (first visits, ${RUNS} each; to the animation frame)`, '',
+           '| engine | median | fastest | slowest |', '|---|---|---|---|');
+  for (const engine of ENGINES) {
+    const seen = await titleFrames(engine, RUNS);
+    out.push(`| ${engine} | ${median(seen).toFixed(0)} ms | ${Math.min(...seen).toFixed(0)} ms | ${Math.max(...seen).toFixed(0)} ms |`);
   }
 
   const idles = {};
