@@ -80,7 +80,7 @@ test('the canvas is centred as large as fits with sharp pixels, no cursor, and k
 // and the game's files: none of them is asked for before the page's first frame,
 // where the browser tells of its paints and where it does not.
 const NO_PAINT_TIMING = `(() => {
-  const types = PerformanceObserver.supportedEntryTypes.filter((type) => type !== 'paint');
+  const types = PerformanceObserver.supportedEntryTypes.filter((type) => !['paint', 'largest-contentful-paint'].includes(type));
   Object.defineProperty(PerformanceObserver, 'supportedEntryTypes', {get: () => types});
 })();`;
 // The first frame of the page laid out: its callbacks run before it is painted, this one first.
