@@ -19,8 +19,7 @@ const violations = (tab) => tab.evaluate(async () => (await window.axe.run()).vi
   .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
 
 for (const [name, screen] of [['a phone', PHONE], ['a desktop', DESKTOP]]) {
-  const skip = (screen.touch && web.cannot('touch')) || (screen.ratio && web.cannot('ratio')) || false;
-  test(`axe finds nothing wrong on ${name}, at the title and in a game`, {...LIMIT, skip}, async () => {
+  test(`axe finds nothing wrong on ${name}, at the title and in a game`, {...LIMIT, skip: web.cannotBe(screen)}, async () => {
     await web.withTab(suite.browser, {...screen, init: [AXE]}, async ({tab, server}) => {
       await tab.goto(server.url);
       await web.expectFrame(tab, frames.title(), 'the title');

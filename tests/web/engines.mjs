@@ -100,24 +100,22 @@ class ChromiumTab extends ProtocolTab {
     super(context, page);
     this.touching = new Map();
   }
-  async touch(type) {
+  async touch(type, fingers) {
     if (!this.cdp) this.cdp = await this.context.newCDPSession(this.page);
-    const touchPoints = [...this.touching].map(([id, [x, y]]) => ({id, x, y}));
+    const touchPoints = [...fingers].map(([id, [x, y]]) => ({id, x, y}));
     await this.cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
   }
   fingerDown(id, x, y) {
     this.touching.set(id, [x, y]);
-    return this.touch('touchStart');
+    return this.touch('touchStart', this.touching);
   }
   fingerMove(id, x, y) {
     this.touching.set(id, [x, y]);
-    return this.touch('touchMove');
+    return this.touch('touchMove', this.touching);
   }
   // Chromium lifts the fingers a touchEnd names.
   async fingerUp(id) {
-    const [x, y] = this.touching.get(id);
-    if (!this.cdp) this.cdp = await this.context.newCDPSession(this.page);
-    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [{id, x, y}]});
+    await this.touch('touchEnd', [[id, this.touching.get(id)]]);
     this.touching.delete(id);
   }
   resize(width, height) { return this.page.setViewportSize({width, height}); }

@@ -17,8 +17,6 @@ before(() => mkdirSync(SHOTS, {recursive: true}));
 
 const phone = (width, height, ratio) => ({width, height, ratio, touch: true});
 const desk = (width, height) => ({width, height, ratio: 1});
-// A phone's screen is a touch screen, with its own number of device pixels to a CSS pixel.
-const cannotBe = (screen) => (screen.touch && web.cannot('touch')) || (screen.ratio !== 1 && web.cannot('ratio')) || false;
 
 // game: the canvas's width in CSS pixels; whole: whether each game pixel is a
 // whole number of device pixels (the largest such scale reaches 90 % of what fits).
@@ -205,7 +203,7 @@ const MOVES_SCRIPT = `(() => {
 })();`;
 
 for (const screen of SCREENS) {
-  test(`the page on a ${screen.name}`, {timeout: 90000, skip: cannotBe(screen.context)}, async () => {
+  test(`the page on a ${screen.name}`, {timeout: 90000, skip: web.cannotBe(screen.context)}, async () => {
     const init = [MOVES_SCRIPT, ...(screen.insets ? [insetsScript(screen.insets)] : [])];
     await web.withTab(suite.browser, {...screen.context, init}, async ({tab, server}) => {
       await tab.goto(server.url);
@@ -227,7 +225,7 @@ for (const screen of SCREENS) {
 // controls where they do not stay, and they would jump: nothing shows until then.
 test('nothing of the page shows before its script has laid it out', {timeout: 90000}, async () => {
   // A phone, or a desktop where the engine cannot be one.
-  const screen = cannotBe(phone(412, 915, 2.625)) ? desk(1280, 720) : phone(412, 915, 2.625);
+  const screen = web.cannotBe(phone(412, 915, 2.625)) ? desk(1280, 720) : phone(412, 915, 2.625);
   const copy = web.copyOfPage();
   try {
     const index = join(copy.folder, 'index.html');
@@ -245,7 +243,7 @@ test('nothing of the page shows before its script has laid it out', {timeout: 90
 });
 
 // Where even the smallest controls would not fit, the page asks for the device to be turned, and shows no control cut off.
-test('a screen too short for the controls asks for the device to be turned', {timeout: 90000, skip: cannotBe(phone(568, 150, 2))}, async () => {
+test('a screen too short for the controls asks for the device to be turned', {timeout: 90000, skip: web.cannotBe(phone(568, 150, 2))}, async () => {
   await web.withTab(suite.browser, phone(568, 150, 2), async ({tab, server}) => {
     await tab.goto(server.url);
     await web.expectFrame(tab, frames.title(), 'the title');

@@ -17,11 +17,7 @@ const LIMIT = {timeout: 90000};
 const withTab = (options, body) => web.withTab(suite.browser, options, body);
 const wait = (ms) => new Promise((done) => setTimeout(done, ms));
 
-async function enterGame(tab) {
-  await web.expectFrame(tab, frames.title(), 'the title');
-  await tab.press('x');
-  await web.expectFrame(tab, frames.game(), 'the first game frame');
-}
+const enterGame = (tab) => web.enterGame(tab, frames);
 
 // Once the worker controls the page, its copy is whole.
 const offlineReady = (tab) => tab.evaluate(async () => {

@@ -26,13 +26,7 @@ async function expectLine(tab, line) {
   }
 }
 
-async function enterGameWith(tab, references) {
-  await web.expectFrame(tab, references.title(), 'the title');
-  await tab.press('x');
-  await web.expectFrame(tab, references.game(), 'the first game frame');
-}
-
-const enterGame = (tab) => enterGameWith(tab, frames);
+const enterGame = (tab) => web.enterGame(tab, frames);
 
 async function expectGameOver(tab) {
   await tab.waitFor(() => getComputedStyle(document.getElementById('over')).display !== 'none');
@@ -579,7 +573,7 @@ for (const [what, spoil] of [['the browser cannot take', Infinity], ['missing fr
   test(`a font ${what} is missing to the game, which says so as on a desktop`, LIMIT, async () => {
     await withSpoiltFile('res/crystal.ttf', spoil, async ({tab, server}, fontless) => {
       await tab.goto(server.url);
-      await enterGameWith(tab, fontless);
+      await web.enterGame(tab, fontless);
       await expectLine(tab, 'tessel: Toolkit::loadFont(): couldn\'t load font.');
       assert.deepEqual(web.gameLines((await tab.console()).lines).slice(0, 3), [web.START_LINE, 'tessel: Toolkit::loadFont(): couldn\'t load font.',
                                                           'tessel: Toolkit::drawString(): no font.']);

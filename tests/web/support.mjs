@@ -48,6 +48,9 @@ export function suiteEngine() {
 // a test's skip, which the run prints.
 export const cannot = (what) => (CANNOT[ENGINE] && CANNOT[ENGINE][what]) || false;
 
+// Why the run's engine cannot be a screen ({touch, ratio} as openTab takes them), or false.
+export const cannotBe = (screen) => (screen.touch && cannot('touch')) || ((screen.ratio || 1) !== 1 && cannot('ratio')) || false;
+
 // A tab of the engine's browser on the page served from folder, the page width by
 // height, ratio device pixels to a CSS pixel, on a touch screen where touch is
 // set; init are scripts of the test's to run before the page's.
@@ -198,7 +201,7 @@ export async function canvasPixels(page) {
 // Where a pixel of the game's 320x240 picture is on the page: the middle of
 // the square it shows as. The board's cells are 58 pixels apart from (6, 6).
 export async function picturePoint(page, x, y) {
-  const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+  const box = await boxOf(page, '#canvas');
   return [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 240];
 }
 export const CELL = {left: 6, top: 6, pitch: 58};
@@ -275,6 +278,13 @@ export async function expectFrame(page, expected, what, timeout = 10000) {
     await new Promise((done) => setTimeout(done, 25));
   }
   assert.equal(difference, '', `the canvas never showed ${what}`);
+}
+
+// From the title to the game's first frame, by a key the game ignores, as frames show them.
+export async function enterGame(tab, frames) {
+  await expectFrame(tab, frames.title(), 'the title');
+  await tab.press('x');
+  await expectFrame(tab, frames.game(), 'the first game frame');
 }
 
 // A shuffle shows some other board, with every piece on it, at zero moves;

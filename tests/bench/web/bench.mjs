@@ -76,9 +76,10 @@ const FRAME_RECORDER = `(() => {
   requestAnimationFrame(step);
 })();`;
 
-// When the canvas first showed what it settled on, in the page's own time.
+// When the canvas first showed what it settled on, in the page's own time: of a
+// playwright page or a tab of any engine's.
 async function settledFrame(page) {
-  await page.waitForTimeout(1500);
+  await new Promise((done) => setTimeout(done, 1500));
   const log = await page.evaluate(() => window.frameLog);
   const settled = log[log.length - 1][1];
   return log.find(([, signature]) => signature === settled)[0];
@@ -116,10 +117,7 @@ async function titleFrames(engine, runs) {
       const tab = await browser.newTab({width: 1280, height: 720});
       try {
         await tab.goto(server.url);
-        await new Promise((done) => setTimeout(done, 1500));
-        const log = await tab.evaluate(() => window.frameLog);
-        const settled = log[log.length - 1][1];
-        times.push(log.find(([, signature]) => signature === settled)[0]);
+        times.push(await settledFrame(tab));
       } finally {
         await tab.close();
         await server.close();
