@@ -13,8 +13,11 @@ target_link_options(tessel PRIVATE
   "SHELL:--pre-js ${TESSEL_WEB_GLUE}")
 set_property(TARGET tessel APPEND PROPERTY LINK_DEPENDS ${TESSEL_WEB_GLUE})
 
-# The assets in one file, and where each lies in it, by emscripten's own packer.
+# The assets in one file, and where each lies in it, by emscripten's own packer;
+# the title's picture in a file of its own, tessel-title.data, which the page
+# shows while the rest comes.
 file(GLOB_RECURSE TESSEL_RES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/res/*)
+set(TESSEL_TITLE ${PROJECT_SOURCE_DIR}/res/about/back.bmp)
 find_program(TESSEL_FILE_PACKAGER file_packager PATHS ${EMSCRIPTEN_ROOT_PATH}/tools NO_DEFAULT_PATH
              NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 # Beside tessel.js, where the page's layout takes them from.
@@ -23,12 +26,17 @@ add_custom_command(
   OUTPUT ${TESSEL_WEB_DATA}/tessel.data ${TESSEL_WEB_DATA}/tessel.files.json
   # The desktop window's icon has no window here: the page has its own.
   COMMAND ${TESSEL_FILE_PACKAGER} ${TESSEL_WEB_DATA}/tessel.data --preload ${PROJECT_SOURCE_DIR}/res@res
-          --exclude ${PROJECT_SOURCE_DIR}/res/icon.bmp
+          --exclude ${PROJECT_SOURCE_DIR}/res/icon.bmp ${TESSEL_TITLE}
           --js-output=${TESSEL_WEB_DATA}/data-loader.js --separate-metadata
   COMMAND ${CMAKE_COMMAND} -E rename ${TESSEL_WEB_DATA}/data-loader.js.metadata ${TESSEL_WEB_DATA}/tessel.files.json
   COMMAND ${CMAKE_COMMAND} -E remove ${TESSEL_WEB_DATA}/data-loader.js
   DEPENDS ${TESSEL_RES}
   COMMENT "Packing the assets in tessel.data"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${TESSEL_WEB_DATA}/tessel-title.data
+  COMMAND ${CMAKE_COMMAND} -E copy ${TESSEL_TITLE} ${TESSEL_WEB_DATA}/tessel-title.data
+  DEPENDS ${TESSEL_TITLE}
   VERBATIM)
 
 file(GLOB TESSEL_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
@@ -36,7 +44,8 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/web/index.html ${CMAKE_BINARY_DIR}/tessel-web.zip
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/web -DGAME=$<TARGET_FILE_DIR:tessel>
           -DOUT=${CMAKE_BINARY_DIR} -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
-  DEPENDS tessel ${TESSEL_WEB_DATA}/tessel.data ${TESSEL_WEB_DATA}/tessel.files.json ${TESSEL_WEB_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
+  DEPENDS tessel ${TESSEL_WEB_DATA}/tessel.data ${TESSEL_WEB_DATA}/tessel.files.json ${TESSEL_WEB_DATA}/tessel-title.data
+          ${TESSEL_WEB_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
   COMMENT "Laying out the web page and packing tessel-web.zip"
   VERBATIM)
 add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/web/index.html ${CMAKE_BINARY_DIR}/tessel-web.zip)

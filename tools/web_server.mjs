@@ -4,7 +4,7 @@
 import { createServer } from 'node:http';
 import { gzipSync } from 'node:zlib';
 import { readFile, stat } from 'node:fs/promises';
-import { extname, join, resolve, sep } from 'node:path';
+import { basename, extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const TYPES = {
@@ -25,12 +25,14 @@ const COMPRESSED = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.webmanif
 // Files are served to be checked again at each use, or kept for a while as many static hosts let them be;
 // with gzip, compressed as most static hosts serve them. A test may have scripts
 // of its own run before the page's (inject: each goes first in every HTML file's
-// head), and may take the host off the network (offline(true): every request's
-// connection is dropped unanswered, as where there is no network).
+// head), may take the host off the network (offline(true): every request's
+// connection is dropped unanswered, as where there is no network), and may hold
+// some files back, as a slow network would, until it lets them through.
 export async function startServer(folder, port = 0, {gzip = false, inject = []} = {}) {
   let root = resolve(folder);
   let caching = 'no-cache';
   let offline = false;
+  let held = null;
   const injected = inject.map((script) => `<script>${script}</script>`).join('');
   const server = createServer(async (request, response) => {
     if (offline) {
@@ -49,6 +51,7 @@ export async function startServer(folder, port = 0, {gzip = false, inject = []} 
       response.writeHead(404).end();
       return;
     }
+    if (held && held.names.has(basename(file))) await held.gate;
     try {
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
       let body = await readFile(file);
@@ -77,7 +80,17 @@ export async function startServer(folder, port = 0, {gzip = false, inject = []} 
       offline = off;
       if (off) server.closeAllConnections();
     },
+    holdBack(...names) {
+      let open;
+      const gate = new Promise((done) => { open = done; });
+      held = {names: new Set(names), gate, open};
+    },
+    letThrough() {
+      if (held) held.open();
+      held = null;
+    },
     close() {
+      this.letThrough();
       server.closeAllConnections();
       return new Promise((done) => server.close(done));
     },

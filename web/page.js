@@ -1,7 +1,8 @@
 // The page around the game: lays it out for the screen it is on (web/layout.js),
 // shows the handheld's controls on a touch screen, turns swipes on the game into
-// the stick and taps into clicks (web/gesture.js), loads the game, and offers
-// another game when one ends.
+// the stick and taps into clicks (web/gesture.js), shows the title while it
+// loads the game (web/picture.js) and keeps a press on it for the game, and
+// offers another game when one ends.
 (function() {
   'use strict';
   var body = document.body;
@@ -256,20 +257,82 @@
     });
   }
 
-  // The game's pictures and font come in one data file, with a listing of where
-  // each lies in it, fetched beside the game itself. Without them the game still
-  // starts, as it does on a desktop whose res/ folder is missing. The game is
-  // handed the page's hooks: where a click of a finger slid pieces, and the end.
-  // All of it is asked for once the page has painted itself: a slow phone on a
-  // slow network would otherwise share its first moments between the page and
-  // the game's files, and show the page later for nothing.
-  function startUp() {
-    function fetched(file, as) {
-      return fetch(file).then(function(response) {
-        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-        return response[as]();
-      });
+  // A file's body, as an array buffer or JSON, or a failure that names the host's answer.
+  function bodyOf(response, as) {
+    if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+    return response[as]();
+  }
+  function fetched(file, as) {
+    return fetch(file).then(function(response) { return bodyOf(response, as); });
+  }
+
+  // The title's picture comes first, in a file of its own, and the page shows it
+  // as the game would, while the game's files come: the game's own title frame
+  // is the same picture. Its bytes, or null where it could not be had; a picture
+  // of another kind or size the page leaves to the game.
+  function showTitle(asked) {
+    return asked.then(function(response) { return bodyOf(response, 'arrayBuffer'); }).then(function(bytes) {
+      var picture = window.tesselPicture;
+      var bmp = picture.layout(new Uint8Array(bytes));
+      if (bmp && bmp.width === canvas.width && bmp.height === canvas.height) {
+        var context = canvas.getContext('2d', {willReadFrequently: true});
+        var image = context.createImageData(bmp.width, bmp.height);
+        picture.pixels(new Uint8Array(bytes), bmp, image.data);
+        context.putImageData(image, 0, 0);
+      }
+      return bytes;
+    }, function(error) {
+      console.warn('tessel: the title\'s picture could not be loaded (' + error.message + ').');
+      return null;
+    });
+  }
+
+  // Until the game reads its input, the page keeps the first press of a key, or
+  // of the mouse on the game, and hands it to the game then, with its release
+  // where that came too: a press on the title the page shows starts the game as
+  // soon as the game has come. What follows it was pressed on a title, not on a
+  // game the player has seen, and goes nowhere. A gamepad shows itself only
+  // with a press, which the game never takes, here as anywhere. The body's
+  // data-game says when the game takes every press itself.
+  function holdPresses() {
+    var holding = true;
+    var first = null;
+    var released = null;
+    var ends = {keydown: 'keyup', mousedown: 'mouseup'};
+    function hold(event) {
+      if (!holding) return;
+      var onGame = event.type.indexOf('mouse') !== 0 || event.target === canvas;
+      if (!first && ends[event.type] && onGame) first = event;
+      else if (first && !released && event.type === ends[first.type] &&
+               (event.type === 'keyup' ? event.key === first.key : event.button === first.button)) released = event;
+      event.stopImmediatePropagation();
     }
+    ['keydown', 'keyup', 'mousedown', 'mouseup'].forEach(function(type) {
+      window.addEventListener(type, hold, true);
+    });
+    function again(event) {
+      if (event.type.indexOf('key') === 0) {
+        document.dispatchEvent(new KeyboardEvent(event.type, {key: event.key, code: event.code, keyCode: event.keyCode,
+                                                              which: event.which, bubbles: true, cancelable: true}));
+      } else {
+        canvas.dispatchEvent(new MouseEvent(event.type, {clientX: event.clientX, clientY: event.clientY,
+                                                         button: event.button, bubbles: true, cancelable: true}));
+      }
+    }
+    return function reading() {
+      holding = false;
+      body.setAttribute('data-game', 'reading');
+      if (first) again(first);
+      if (released) again(released);
+    };
+  }
+
+  // The game's pictures and font come in one data file, with a listing of where
+  // each lies in it, fetched beside the game itself once the title's picture is
+  // on its way. Without them the game still starts, as it does on a desktop whose res/
+  // folder is missing. The game is handed the page's hooks: when it reads its
+  // input, where a click of a finger slid pieces, and the end.
+  function startUp(title, reading) {
     var data = Promise.all([fetched('tessel.data', 'arrayBuffer'), fetched('tessel.files.json', 'json')])
       .then(function(both) {
         return {bytes: both[0], files: both[1].files};
@@ -277,9 +340,23 @@
         console.warn('tessel: the data file could not be loaded (' + error.message + ').');
         return null;
       });
+    // The game would ask for its compiled half only once its script has run: the page asks for both at once.
+    var compiled = fetched('tessel.wasm', 'arrayBuffer');
     window.Module = {
       canvas: canvas,
+      instantiateWasm: function(imports, receive) {
+        compiled.then(function(bytes) {
+          return WebAssembly.instantiate(bytes, imports);
+        }).then(function(made) {
+          receive(made.instance, made.module);
+        }, function(error) {
+          console.warn('tessel: the game could not be loaded (' + error.message + ').');
+        });
+        return {};
+      },
+      tesselTitle: title,
       tesselData: data,
+      onReading: reading,
       print: function(text) { console.log(text); },
       printErr: function(text) { console.warn(text); },
       onClickSlid: function() {
@@ -321,13 +398,25 @@
     document.head.appendChild(link);
   }
 
+  // Everything is asked for once the page has painted itself: a slow phone on a
+  // slow network would otherwise share its first moments between the page and
+  // the game's files, and show the page later for nothing. A visit that the
+  // offline copy serves asks the network for nothing, and begins at once. The
+  // title's picture goes first, and the game's files follow it once it is on its way.
+  function begin(reading) {
+    linkManifest();
+    var asked = fetch('tessel-title.data');
+    var title = showTitle(asked);
+    function next() { startUp(title, reading); }
+    asked.then(next, next);
+  }
+
   layout();
   keys();
+  var reading = holdPresses();
   panelButtons();
   touch();
   document.getElementById('again').addEventListener('click', playAgain);
-  afterFirstPaint(function() {
-    linkManifest();
-    startUp();
-  });
+  if ('serviceWorker' in navigator && navigator.serviceWorker.controller) begin(reading);
+  else afterFirstPaint(function() { begin(reading); });
 })();

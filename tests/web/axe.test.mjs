@@ -22,7 +22,7 @@ for (const [name, screen] of [['a phone', PHONE], ['a desktop', DESKTOP]]) {
   test(`axe finds nothing wrong on ${name}, at the title and in a game`, {...LIMIT, skip: web.cannotBe(screen)}, async () => {
     await web.withTab(suite.browser, {...screen, init: [AXE]}, async ({tab, server}) => {
       await tab.goto(server.url);
-      await web.expectFrame(tab, frames.title(), 'the title');
+      await web.expectTitle(tab, frames, 'the title');
       assert.deepEqual(await violations(tab), [], 'at the title');
       await tab.press('x');
       await web.expectFrame(tab, frames.game(), 'the first game frame');

@@ -22,7 +22,7 @@ test('the zip holds the page folder, file for file', () => {
   const zipped = listing.split('\n').filter((name) => name && !name.endsWith('/')).sort();
   assert.deepEqual(zipped, readdirSync(PAGE).map((name) => `tessel/${name}`).sort());
   for (const file of ['index.html', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-                      'tessel.js', 'tessel.wasm', 'tessel.data', 'tessel.files.json'])
+                      'tessel.js', 'tessel.wasm', 'tessel.data', 'tessel.files.json', 'tessel-title.data'])
     assert.ok(zipped.includes(`tessel/${file}`), `the zip has no ${file}`);
 });
 
@@ -30,7 +30,7 @@ test('a build that fails leaves neither a page nor a zip, and an old whole one s
   const out = mkdtempSync(join(tmpdir(), 'tessel-web-out-'));
   const game = mkdtempSync(join(tmpdir(), 'tessel-web-game-'));
   try {
-    for (const file of ['tessel.js', 'tessel.data', 'tessel.files.json']) cpSync(join(GAME, file), join(game, file));
+    for (const file of ['tessel.js', 'tessel.data', 'tessel.files.json', 'tessel-title.data']) cpSync(join(GAME, file), join(game, file));
     const failed = layOut(game, out);
     assert.notEqual(failed.status, 0);
     assert.match(failed.stderr, /tessel: the web build made no tessel\.wasm/);

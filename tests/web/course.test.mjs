@@ -27,7 +27,7 @@ const WITHOUT_SAFARIS_LACKS = `(() => {
 
 // From the page's load to the end, in a tab that has just loaded it.
 async function course(tab) {
-  await web.expectFrame(tab, frames.title(), 'the title');
+  await web.expectTitle(tab, frames, 'the title');
   assert.deepEqual(web.gameLines((await tab.console()).lines), [web.START_LINE]);
 
   await tab.press('x');  // a key the game ignores still starts it

@@ -207,7 +207,7 @@ for (const screen of SCREENS) {
     const init = [MOVES_SCRIPT, ...(screen.insets ? [insetsScript(screen.insets)] : [])];
     await web.withTab(suite.browser, {...screen.context, init}, async ({tab, server}) => {
       await tab.goto(server.url);
-      await web.expectFrame(tab, frames.title(), 'the title');
+      await web.expectTitle(tab, frames, 'the title');
       const view = screen.context;
       assert.equal(await tab.evaluate(() => document.body.dataset.layout), screen.layout);
       const seen = await boxes(tab);
@@ -246,7 +246,7 @@ test('nothing of the page shows before its script has laid it out', {timeout: 90
 test('a screen too short for the controls asks for the device to be turned', {timeout: 90000, skip: web.cannotBe(phone(568, 150, 2))}, async () => {
   await web.withTab(suite.browser, phone(568, 150, 2), async ({tab, server}) => {
     await tab.goto(server.url);
-    await web.expectFrame(tab, frames.title(), 'the title');
+    await web.expectTitle(tab, frames, 'the title');
     assert.equal(await tab.evaluate(() => document.body.dataset.layout), 'turn');
     await tab.waitFor(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
     const seen = await boxes(tab);

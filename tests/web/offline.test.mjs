@@ -33,7 +33,7 @@ const versionChecked = (tab) => tab.waitFor(() => document.body.dataset.offline 
 test('a page loaded once plays again without the network, with nothing to warn of', LIMIT, async () => {
   await withTab({}, async ({tab, server}) => {
     await tab.goto(server.url);
-    await web.expectFrame(tab, frames.title(), 'the title');
+    await web.expectTitle(tab, frames, 'the title');
     await offlineReady(tab);
     server.offline(true);
     await tab.reload();
@@ -41,6 +41,25 @@ test('a page loaded once plays again without the network, with nothing to warn o
     // The check for a new version fails without the network, and that is no fault.
     await versionChecked(tab);
     assert.deepEqual((await tab.console()).warnings, []);
+  });
+});
+
+// The page waits for its first paint before it asks the network for anything;
+// a visit that the offline copy serves has no network to share, and begins at
+// once: here the browser never tells of a paint on such a visit.
+const NO_WORD_WHEN_SERVED_OFFLINE = `(() => {
+  if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return;
+  PerformanceObserver.prototype.observe = function() {};
+  window.requestAnimationFrame = function() { return 0; };
+})();`;
+test('a visit that the offline copy serves begins without waiting for the page\'s paint', LIMIT, async () => {
+  await withTab({init: [NO_WORD_WHEN_SERVED_OFFLINE]}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await web.expectTitle(tab, frames, 'the title');
+    await offlineReady(tab);
+    server.offline(true);
+    await tab.reload();
+    await web.expectTitle(tab, frames, 'the title, served offline');
   });
 });
 
@@ -75,7 +94,7 @@ test('without the browser\'s static routes the worker itself serves the page off
     writeFileSync(worker, code.replace('if (event.addRoutes)', 'if (false)'));
     await withTab({folder: copy.folder}, async ({tab, server}) => {
       await tab.goto(server.url);
-      await web.expectFrame(tab, frames.title(), 'the title');
+      await web.expectTitle(tab, frames, 'the title');
       await offlineReady(tab);
       server.offline(true);
       await tab.goto(server.url + '?from=home-screen');
@@ -96,7 +115,7 @@ test('a new version of the page replaces the old one and its cache', LIMIT, asyn
       // worker must still store the new files, not the browser's copies of the old.
       server.keepFor(3600);
       await tab.goto(server.url);
-      await web.expectFrame(tab, frames.title(), 'the title');
+      await web.expectTitle(tab, frames, 'the title');
       await offlineReady(tab);
       // Another part of the same site keeps a cache of its own, which no version of the game touches.
       await tab.evaluate(() => caches.open('another-app').then(() => true));
@@ -126,7 +145,7 @@ test('a new version of the page replaces the old one and its cache', LIMIT, asyn
       assert.ok((await all()).includes('another-app'), 'the site\'s other cache was deleted');
       await tab.reload();
       assert.equal(await tab.evaluate(() => document.querySelector('h1').textContent), 'tessel, version two');
-      await web.expectFrame(tab, frames.title(), 'the title of the new version');
+      await web.expectTitle(tab, frames, 'the title of the new version');
     });
   } finally {
     first.remove();

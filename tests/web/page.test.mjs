@@ -2,7 +2,7 @@
 // controls, a gamepad, the end and another game, and a page whose data is
 // missing or damaged.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, cpSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -35,7 +35,7 @@ async function expectGameOver(tab) {
 test('the canvas is centred as large as fits with sharp pixels, no cursor, and keys that do not scroll', LIMIT, async () => {
   await withTab({}, async ({tab, server}) => {
     await tab.goto(server.url);
-    await web.expectFrame(tab, frames.title(), 'the title');
+    await web.expectTitle(tab, frames, 'the title');
     // 639 pixels of height beside the heading and the hint; ×2 would be 75 % of that.
     const box = await web.boxOf(tab, '#canvas');
     assert.deepEqual([box.width, box.height], [852, 639]);
@@ -89,11 +89,31 @@ for (const [browser, init] of [['a browser that tells of its paints', []], ['one
   test(`the game's files are asked for once the page has shown its first frame, in ${browser}`, LIMIT, async () => {
     await withTab({init: [FIRST_FRAME, ...init]}, async ({tab, server}) => {
       await tab.goto(server.url);
-      await web.expectFrame(tab, frames.title(), 'the title');
+      await web.expectTitle(tab, frames, 'the title');
       const asked = await tab.evaluate(() => performance.getEntriesByType('resource')
         .map((entry) => [entry.name.split('/').pop(), entry.startTime >= window.firstFrame]));
-      const files = ['tessel.js', 'tessel.wasm', 'tessel.data', 'tessel.files.json'];
+      const files = ['tessel-title.data', 'tessel.js', 'tessel.wasm', 'tessel.data', 'tessel.files.json'];
       assert.deepEqual(asked.filter(([name]) => files.includes(name)).sort(), files.map((name) => [name, true]).sort());
+    });
+  });
+}
+
+// The title's picture comes first, and the page shows it while the game's files
+// come: a press on it is kept till the game has come, and starts the game then;
+// the next one was made on the title too, and moves nothing.
+for (const [how, press] of [['a key', (tab) => tab.press('x')], ['a click', (tab) => web.clickOn(tab, '#canvas')]]) {
+  test(`the title shows before the game has come, and ${how} on it starts the game once it has`, LIMIT, async () => {
+    await withTab({}, async ({tab, server}) => {
+      server.holdBack('tessel.data');
+      await tab.goto(server.url);
+      await web.expectFrame(tab, frames.title(), 'the title, the game\'s data held back');
+      await press(tab);
+      await tab.press('a');
+      assert.deepEqual(web.gameLines((await tab.console()).lines), [], 'the game began without its data');
+      server.letThrough();
+      await web.expectFrame(tab, frames.game(), 'the first game frame');
+      await tab.press('ArrowDown');
+      await web.expectFrame(tab, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'a move from the board in order');
     });
   });
 }
@@ -141,7 +161,7 @@ test('the start-up gives the page a turn only once its slice is spent', LIMIT, a
   for (const [step, what] of [[0, 'standing still'], [100, 'leaping ahead']]) {
     await withTab({init: [clock(step)]}, async ({tab, server}) => {
       await tab.goto(server.url);
-      await web.expectFrame(tab, frames.title(), `the title, the clock ${what}`);
+      await web.expectTitle(tab, frames, `the title, the clock ${what}`);
       const files = (await (await fetch(server.url + 'tessel.files.json')).json()).files.length;
       const turns = await tab.evaluate(() => window.turns);
       if (step === 0) assert.equal(turns, 0, 'a turn given while the slice was not spent');
@@ -172,7 +192,7 @@ test('a held arrow moves one piece, however long the browser repeats it', LIMIT,
 test('a left click slides the piece it lands on toward the hole; a right or middle click moves nothing', LIMIT, async () => {
   await withTab({}, async ({tab, server}) => {
     await tab.goto(server.url);
-    await web.expectFrame(tab, frames.title(), 'the title');
+    await web.expectTitle(tab, frames, 'the title');
     await tab.click(...await web.cellPoint(tab, 0, 1));  // no board on the title: a press, which starts the game
     await web.expectFrame(tab, frames.game(), 'the first game frame after a click');
     let board = web.SOLVED;
@@ -205,7 +225,7 @@ test('a left click slides the piece it lands on toward the hole; a right or midd
 test('on a touch screen the handheld controls play the game, and a tap on the canvas is a mouse press', {...LIMIT, skip: web.cannot('touch')}, async () => {
   await withTab({width: 412, height: 860, touch: true}, async ({tab, server}) => {
     await tab.goto(server.url);
-    await web.expectFrame(tab, frames.title(), 'the title');
+    await web.expectTitle(tab, frames, 'the title');
 
     await web.tapOn(tab, '#canvas');
     await web.expectFrame(tab, frames.game(), 'the first game frame');
@@ -305,7 +325,7 @@ async function playWithGamepad(tab) {
 test('a standard gamepad, the only one, plays the game by the labels of its buttons', LIMIT, async () => {
   await withTab({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({tab, server}) => {
     await tab.goto(server.url);
-    await web.expectFrame(tab, frames.title(), 'the title');
+    await web.expectTitle(tab, frames, 'the title');
     await expectIgnored(tab, 16, frames.title(), 'on the title');
     await padPress(tab, 4);  // L: any button starts the game
     await web.expectFrame(tab, frames.game(), 'the first game frame');
@@ -316,7 +336,7 @@ test('a standard gamepad, the only one, plays the game by the labels of its butt
 test('a gamepad\'s left stick pushed past half its travel moves one piece a push', LIMIT, async () => {
   await withTab({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({tab, server}) => {
     await tab.goto(server.url);
-    await web.expectFrame(tab, frames.title(), 'the title');
+    await web.expectTitle(tab, frames, 'the title');
     await padPress(tab, 0);
     await web.expectFrame(tab, frames.game(), 'the first game frame');
     // The standard layout's axes 0 and 1 are the left stick's, down and right positive.
@@ -353,7 +373,7 @@ test('after the end the page offers another game, which starts at the title', LI
     await tab.press('Escape');
     await expectGameOver(tab);
     await web.reloaded(tab, () => web.clickOn(tab, '#again'));
-    await web.expectFrame(tab, frames.title(), 'the title of the next game');
+    await web.expectTitle(tab, frames, 'the title of the next game');
     await enterGame(tab);
     assert.deepEqual(web.gameLines((await tab.console()).lines), [web.START_LINE, web.START_LINE]);
   });
@@ -379,7 +399,7 @@ for (const [key, name] of [['Enter', 'Enter'], [' ', 'Space']]) {
       await tab.press('Escape');
       await expectPlayAgainFocused(tab);
       await web.reloaded(tab, () => tab.press(key));
-      await web.expectFrame(tab, frames.title(), 'the title of the next game');
+      await web.expectTitle(tab, frames, 'the title of the next game');
     });
   });
 }
@@ -388,7 +408,7 @@ for (const [button, name] of [[0, 'A'], [9, 'START']]) {
   test(`the end screen's "Play again" takes a pad's ${name}, pressed anew`, LIMIT, async () => {
     await withTab({init: [GAMEPAD.replace('CONNECTED', 'true')]}, async ({tab, server}) => {
       await tab.goto(server.url);
-      await web.expectFrame(tab, frames.title(), 'the title');
+      await web.expectTitle(tab, frames, 'the title');
       await padPress(tab, 0);
       await web.expectFrame(tab, frames.game(), 'the first game frame');
       // START ends the game, and is still held on the end screen: that press is not another game's.
@@ -399,7 +419,7 @@ for (const [button, name] of [[0, 'A'], [9, 'START']]) {
       await tab.evaluate(() => window.testPad.release(9));
       await padSeen(tab, await tab.evaluate(() => window.testPad.reads()));
       await web.reloaded(tab, () => tab.evaluate((n) => window.testPad.press(n), button));
-      await web.expectFrame(tab, frames.title(), 'the title of the next game');
+      await web.expectTitle(tab, frames, 'the title of the next game');
     });
   });
 }
@@ -421,11 +441,12 @@ test('the end screen takes no press from a pad whose layout the browser does not
     });
 });
 
-test('without its data file the page plays as the game does without its assets', LIMIT, async () => {
+test('without its data files the page plays as the game does without its assets', LIMIT, async () => {
   const copy = web.copyOfPage();
   const bare = new web.Frames(mkdtempSync(join(tmpdir(), 'tessel-no-assets-')));
   try {
     rmSync(join(copy.folder, 'tessel.data'));
+    rmSync(join(copy.folder, 'tessel-title.data'));
     await withTab({folder: copy.folder}, async ({tab, server}) => {
       await tab.goto(server.url);
       await expectLine(tab, 'tessel: ModuleAbout::setup(): No background file.');
@@ -437,6 +458,7 @@ test('without its data file the page plays as the game does without its assets',
       await expectGameOver(tab);
       const {lines} = await tab.console();
       assert.ok(lines.includes('tessel: the data file could not be loaded (404 Not Found).'));
+      assert.ok(lines.includes('tessel: the title\'s picture could not be loaded (404 Not Found).'));
       assert.deepEqual(web.gameLines(lines), [
         web.START_LINE,
         'tessel: ModuleAbout::setup(): No background file.',
@@ -452,12 +474,34 @@ test('without its data file the page plays as the game does without its assets',
   }
 });
 
-// Where the packed data file holds one file: its listing names each with its bounds.
+// The title's picture comes in a file of its own, which holds nothing else.
+const TITLE = 'res/about/back.bmp';
+
+test('without the game\'s compiled half the page shows the title and says once that the game could not be loaded', LIMIT, async () => {
+  const copy = web.copyOfPage();
+  try {
+    rmSync(join(copy.folder, 'tessel.wasm'));
+    await withTab({folder: copy.folder}, async ({tab, server}) => {
+      await tab.goto(server.url);
+      await web.expectFrame(tab, frames.title(), 'the title');
+      await expectLine(tab, 'tessel: the game could not be loaded (404 Not Found).');
+      const {lines} = await tab.console();
+      assert.equal(lines.filter((line) => line.startsWith('tessel: the game could not')).length, 1);
+      assert.deepEqual(web.gameLines(lines), []);
+    });
+  } finally {
+    copy.remove();
+  }
+});
+
+// Which of the page's files holds one of the game's, and where in it: the data
+// file's listing names each of the others with its bounds.
 function packedFile(folder, name) {
+  if (name === TITLE) return {data: 'tessel-title.data', start: 0, end: statSync(join(folder, 'tessel-title.data')).size};
   const {files} = JSON.parse(readFileSync(join(folder, 'tessel.files.json'), 'utf8'));
-  const found = files.find((file) => file.filename === name);
+  const found = files.find((file) => file.filename === `/${name}`);
   assert.ok(found, `tessel.files.json does not place ${name}`);
-  return {start: found.start, end: found.end};
+  return {data: 'tessel.data', start: found.start, end: found.end};
 }
 
 // Runs body with a page whose data file holds one file spoilt (its first `spoil`
@@ -469,17 +513,17 @@ async function withSpoiltFile(name, spoil, body) {
   const assets = mkdtempSync(join(tmpdir(), 'tessel-spoilt-'));
   const references = new web.Frames(assets);
   try {
-    const data = readFileSync(join(copy.folder, 'tessel.data'));
-    const {start, end} = packedFile(copy.folder, `/${name}`);
+    const place = packedFile(copy.folder, name);
+    const data = readFileSync(join(copy.folder, place.data));
     if (spoil === null) {
       const listing = join(copy.folder, 'tessel.files.json');
       const packed = JSON.parse(readFileSync(listing, 'utf8'));
       packed.files = packed.files.filter((file) => file.filename !== `/${name}`);
       writeFileSync(listing, JSON.stringify(packed));
     } else {
-      data.fill(0x5a, start, Math.min(end, start + spoil));
+      data.fill(0x5a, place.start, Math.min(place.end, place.start + spoil));
     }
-    writeFileSync(join(copy.folder, 'tessel.data'), data);
+    writeFileSync(join(copy.folder, place.data), data);
     cpSync(join(web.ROOT, 'res'), join(assets, 'res'), {recursive: true});
     rmSync(join(assets, name));
     await withTab({folder: copy.folder}, (opened) => body(opened, references));
@@ -520,19 +564,11 @@ test('a 16-bit picture without colour masks shows the colours SDL reads in it', 
   const assets = mkdtempSync(join(tmpdir(), 'tessel-555-'));
   const references = new web.Frames(assets);
   try {
-    const name = 'res/about/back.bmp';
-    const picture = withoutMasks(readFileSync(join(web.ROOT, name)));
+    const picture = withoutMasks(readFileSync(join(web.ROOT, TITLE)));
     cpSync(join(web.ROOT, 'res'), join(assets, 'res'), {recursive: true});
-    writeFileSync(join(assets, name), picture);
-    // The new picture at the end of the data file, and the listing pointed at it.
-    const data = readFileSync(join(copy.folder, 'tessel.data'));
-    const listing = join(copy.folder, 'tessel.files.json');
-    const packed = JSON.parse(readFileSync(listing, 'utf8'));
-    const entry = packed.files.find((file) => file.filename === `/${name}`);
-    entry.start = data.length;
-    entry.end = data.length + picture.length;
-    writeFileSync(join(copy.folder, 'tessel.data'), Buffer.concat([data, picture]));
-    writeFileSync(listing, JSON.stringify(packed));
+    writeFileSync(join(assets, TITLE), picture);
+    // A picture of another kind than the game's own: the page leaves it to the game.
+    writeFileSync(join(copy.folder, 'tessel-title.data'), picture);
     // The handheld's display keeps 6 bits of green where the browser keeps the picture's 5:
     // each channel within one step of 5 bits, where wrong masks would scramble the colours.
     const expected = references.title();
@@ -555,7 +591,7 @@ test('a 16-bit picture without colour masks shows the colours SDL reads in it', 
 
 test('a damaged picture in the data file is missing to the game, which plays on', LIMIT, async () => {
   // The header gone: the title's picture cannot be decoded.
-  await withSpoiltFile('res/about/back.bmp', 64, async ({tab, server}, damaged) => {
+  await withSpoiltFile(TITLE, 64, async ({tab, server}, damaged) => {
     await tab.goto(server.url);
     await expectLine(tab, 'tessel: ModuleAbout::setup(): No background file.');
     await web.expectFrame(tab, damaged.title(), 'a black title');

@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { after, before } from 'node:test';
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
+import * as lighthouseConstants from 'lighthouse/core/config/constants.js';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web_server.mjs';
 import { CANNOT, CHROMIUM, CHROMIUM_FLAGS, openBrowser, pageScriptsFor } from './engines.mjs';
@@ -111,6 +112,10 @@ export async function lighthouseReport(url, categories) {
     await chrome.kill();
   }
 }
+
+// Lighthouse's phone: its network and processor, and its screen.
+export const LIGHTHOUSE_PHONE = {network: lighthouseConstants.throttling.mobileSlow4G,
+                                 screen: lighthouseConstants.screenEmulationMetrics.mobile};
 
 // A private copy of the page that a test may damage or change.
 export function copyOfPage() {
@@ -280,9 +285,16 @@ export async function expectFrame(page, expected, what, timeout = 10000) {
   assert.equal(difference, '', `the canvas never showed ${what}`);
 }
 
+// The title, and the game taking every press itself: the page shows the
+// title's picture before the game has come, and keeps a press on it till then.
+export async function expectTitle(tab, frames, what = 'the title') {
+  await expectFrame(tab, frames.title(), what);
+  await tab.waitFor(() => document.body.getAttribute('data-game') === 'reading');
+}
+
 // From the title to the game's first frame, by a key the game ignores, as frames show them.
 export async function enterGame(tab, frames) {
-  await expectFrame(tab, frames.title(), 'the title');
+  await expectTitle(tab, frames);
   await tab.press('x');
   await expectFrame(tab, frames.game(), 'the first game frame');
 }

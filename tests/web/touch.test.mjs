@@ -52,7 +52,7 @@ async function swipe(tab, x0, y0, x1, y1, {cancel = false} = {}) {
 async function withPhone(screen, body) {
   return web.withTab(suite.browser, {...screen, init: [RECORDER]}, async ({tab, server}) => {
     await tab.goto(server.url);
-    await web.expectFrame(tab, frames.title(), 'the title');
+    await web.expectTitle(tab, frames, 'the title');
     return body(tab);
   });
 }

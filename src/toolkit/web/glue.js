@@ -10,23 +10,6 @@
 // is left out, and the game finds it missing, as on a desktop; the stock
 // decoder would hold the game back from starting instead.
 
-// Where a 16-bit BMP with its channels' masks keeps its pixels, or null for any other file.
-function tesselBmpLayout(bytes) {
-  if (bytes.length < 54 || bytes[0] !== 0x42 || bytes[1] !== 0x4d) return null;
-  var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  var header = view.getUint32(14, true);
-  var bmp = {offset: view.getUint32(10, true), width: view.getInt32(18, true), height: view.getInt32(22, true)};
-  var compression = view.getUint32(30, true);
-  bmp.topDown = bmp.height < 0;
-  bmp.height = Math.abs(bmp.height);
-  if ((header !== 40 && header !== 108 && header !== 124) || view.getUint16(28, true) !== 16 ||
-      bmp.width <= 0 || bmp.height <= 0 || bmp.width * bmp.height > 16777216) return null;
-  if (compression !== 3 || bytes.length < 66) return null;
-  bmp.masks = [view.getUint32(54, true), view.getUint32(58, true), view.getUint32(62, true)];
-  bmp.stride = Math.ceil(bmp.width / 2) * 4;
-  return bmp.offset + bmp.stride * bmp.height <= bytes.length ? bmp : null;
-}
-
 // The picture's pixels go through the game's own code (webSpreadPixels), which a
 // slow phone runs far faster than a loop of script the first time round.
 function tesselDrawBmp(bytes, bmp) {
@@ -77,7 +60,7 @@ Module.preloadPlugins = Module.preloadPlugins || [];
 Module.preloadPlugins.push({
   canHandle: function(name) { return /\.bmp$/i.test(name); },
   handle: function(bytes, name, onload) {
-    var bmp = tesselBmpLayout(bytes);
+    var bmp = tesselPicture.layout(bytes);
     if (bmp) {
       var drawn = null;
       Object.defineProperty(Module.preloadedImages, name, {configurable: true, enumerable: true,
@@ -137,15 +120,19 @@ var tesselSlices = (function() {
 })();
 
 // The data file, which the page fetches beside the game (Module.tesselData: its
-// bytes and where each file lies in them, or null when it could not be had):
-// each file goes into the game's file system, its picture through the decoders
-// above, before the game starts, in short tasks. Without it the game starts
-// with no assets.
+// bytes and where each file lies in them, or null when it could not be had),
+// and the title's picture, which the page fetched first, to show while the rest
+// came (Module.tesselTitle: its bytes, or null): each file goes into the game's
+// file system, its picture through the decoders above, before the game starts,
+// in short tasks. Without them the game starts with no assets.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function() {
   addRunDependency('tessel data');
-  Promise.resolve(Module.tesselData).then(function(data) {
-    var files = data ? data.files : [];
+  Promise.all([Module.tesselTitle, Module.tesselData]).then(function(both) {
+    var title = both[0];
+    var data = both[1];
+    var files = data ? data.files.slice() : [];
+    if (title) files.unshift({filename: '/res/about/back.bmp', start: 0, end: title.byteLength, bytes: title});
     tesselSlices.begin();
     (function unpack(next) {
       if (next === files.length) {
@@ -158,7 +145,7 @@ Module.preRun.push(function() {
       FS.createPath('/', folder, true, true);
       // The file system keeps the bytes where they are, in the fetched buffer.
       FS.createPreloadedFile(folder, file.filename.slice(slash + 1),
-                             new Uint8Array(data.bytes, file.start, file.end - file.start), true, true,
+                             new Uint8Array(file.bytes || data.bytes, file.start, file.end - file.start), true, true,
                              undefined, undefined, false, true);
       tesselSlices.next(function() { unpack(next + 1); });
     })(0);
@@ -213,6 +200,10 @@ Module.tessel = (function() {
         };
         if (gamepadPresent())
           frame = requestAnimationFrame(wakeNow);
+        // The page's hook, at the game's first wait: from now on the game takes every press itself.
+        var reading = Module.onReading;
+        Module.onReading = null;
+        if (reading) reading();
       });
     },
 
