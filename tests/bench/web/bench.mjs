@@ -1,7 +1,8 @@
 // Measures the web page beside a minimal emscripten SDL page that shows one
 // picture and beside a blank page, in one run: the transfer size of each file,
 // navigation to the first frame, idle CPU, a key press to its frame, memory;
-// and navigation to the title's frame in each engine, Chromium, Firefox and WebKit.
+// navigation to the title's frame in each engine, Chromium, Firefox and WebKit;
+// and a first visit on Lighthouse's phone, its slow network and processor applied.
 // Prints the figures as Markdown.
 //   node tests/bench/web/bench.mjs BUILD-WEB [RUNS] [IDLE-SECONDS]
 import { spawnSync } from 'node:child_process';
@@ -9,7 +10,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { ENGINES, openBrowser, pageScriptsFor } from '../../web/engines.mjs';
-import { launch, lighthouseReport } from '../../web/support.mjs';
+import { LIGHTHOUSE_PHONE, launch, lighthouseReport } from '../../web/support.mjs';
 import { startServer } from '../../../tools/web_server.mjs';
 
 const [build, runsArg, idleArg] = process.argv.slice(2);
@@ -61,6 +62,10 @@ function sizes(folder) {
 // and the frame's time since navigation; and each key press as it reaches the page.
 const FRAME_RECORDER = `(() => {
   window.frameLog = [];
+  new MutationObserver(() => {
+    if (document.body && document.body.getAttribute('data-game') === 'reading' && !window.tesselReadingAt)
+      window.tesselReadingAt = performance.now();
+  }).observe(document, {subtree: true, attributeFilter: ['data-game']});
   window.addEventListener('keydown', () => window.frameLog.push(['key', performance.now()]), true);
   const points = [];
   for (let k = 0; k < 16; k++) points.push([20 + 19 * k, 15 + 14 * k]);
@@ -127,6 +132,43 @@ async function titleFrames(engine, runs) {
     await browser.close();
   }
   return times;
+}
+
+// First visits on Lighthouse's phone with its network and processor applied
+// to the browser itself (its 'devtools' throttling), the page served with gzip:
+// navigation to the page's first paint with content, to the title's frame, and
+// to the game reading its input (the body's data-game).
+async function phoneVisits(folder, runs) {
+  const {network: phone, screen} = LIGHTHOUSE_PHONE;
+  const server = await startServer(folder, 0, {gzip: true});
+  const browser = await launch();
+  const visits = [];
+  try {
+    for (let run = 0; run < runs; run++) {
+      const context = await browser.newContext({viewport: {width: screen.width, height: screen.height},
+                                                deviceScaleFactor: screen.deviceScaleFactor, isMobile: true, hasTouch: true});
+      await context.addInitScript(FRAME_RECORDER);
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: phone.requestLatencyMs,
+        downloadThroughput: phone.downloadThroughputKbps * 1024 / 8, uploadThroughput: phone.uploadThroughputKbps * 1024 / 8});
+      await cdp.send('Emulation.setCPUThrottlingRate', {rate: phone.cpuSlowdownMultiplier});
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.tesselReadingAt, null, {timeout: 60000});
+      const title = await settledFrame(page);
+      visits.push(await page.evaluate((titleAt) => ({
+        paint: performance.getEntriesByName('first-contentful-paint')[0].startTime,
+        title: titleAt,
+        reading: window.tesselReadingAt,
+      }), title));
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  return visits;
 }
 
 // The renderer's CPU time while the page sits idle, its resident memory and JS heap.
@@ -227,6 +269,12 @@ try {
     const seen = await titleFrames(engine, RUNS);
     out.push(`| ${engine} | ${median(seen).toFixed(0)} ms | ${Math.min(...seen).toFixed(0)} ms | ${Math.max(...seen).toFixed(0)} ms |`);
   }
+
+  const phone = await phoneVisits(PAGES.tessel, Math.min(RUNS, 5));
+  const ms = (key) => `${median(phone.map((visit) => visit[key])).toFixed(0)} ms`;
+  out.push('', `### First visits on Lighthouse's phone, its network and processor applied to Chromium (${phone.length}, served with gzip; medians)`, '',
+           '| first paint with content | the title\'s frame | the game reading its input |', '|---|---|---|',
+           `| ${ms('paint')} | ${ms('title')} | ${ms('reading')} |`);
 
   const idles = {};
   for (const name of ['blank', 'minimal', 'tessel']) idles[name] = await idle(url(name));
