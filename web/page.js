@@ -272,14 +272,10 @@
   // of another kind or size the page leaves to the game.
   function showTitle(asked) {
     return asked.then(function(response) { return bodyOf(response, 'arrayBuffer'); }).then(function(bytes) {
-      var picture = window.tesselPicture;
-      var bmp = picture.layout(new Uint8Array(bytes));
-      if (bmp && bmp.width === canvas.width && bmp.height === canvas.height) {
-        var context = canvas.getContext('2d', {willReadFrequently: true});
-        var image = context.createImageData(bmp.width, bmp.height);
-        picture.pixels(new Uint8Array(bytes), bmp, image.data);
-        context.putImageData(image, 0, 0);
-      }
+      var picture = new Uint8Array(bytes);
+      var bmp = window.tesselPicture.layout(picture);
+      if (bmp && bmp.width === canvas.width && bmp.height === canvas.height)
+        window.tesselPicture.draw(canvas.getContext('2d', {willReadFrequently: true}), picture, bmp);
       return bytes;
     }, function(error) {
       console.warn('tessel: the title\'s picture could not be loaded (' + error.message + ').');

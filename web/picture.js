@@ -1,8 +1,8 @@
 // The game's own kind of picture, a 16-bit BMP with its channels' masks: where
-// it keeps its pixels, and those pixels as a canvas holds them, each channel's
-// bits repeated over 0 to 255 as SDL spreads them. The page shows the title with
-// it before the game has come; the game's half in the browser (glue.js) finds
-// every picture's pixels with it. Plain functions of the file's bytes.
+// it keeps its pixels, and those pixels drawn as a canvas holds them, each
+// channel's bits repeated over 0 to 255 as SDL spreads them. The page shows the
+// title with it before the game has come, and the game's half in the browser
+// (glue.js) draws every picture with it.
 (function() {
   'use strict';
 
@@ -39,7 +39,9 @@
     return at;
   }
 
-  // The picture's pixels as RGBA bytes, top row first, into out (width * height * 4 bytes).
+  // The picture's pixels as RGBA bytes, top row first, into out (width * height * 4 bytes),
+  // through a table of each channel's levels: quick even the first time round, before
+  // the browser has compiled the loop.
   function pixels(bytes, bmp, out) {
     var red = channel(bmp.masks[0]);
     var green = channel(bmp.masks[1]);
@@ -57,5 +59,12 @@
     }
   }
 
-  window.tesselPicture = {layout: layout, pixels: pixels};
+  // The picture, laid out as layout() found it, drawn at a 2D context's top left corner.
+  function draw(context, bytes, bmp) {
+    var image = context.createImageData(bmp.width, bmp.height);
+    pixels(bytes, bmp, image.data);
+    context.putImageData(image, 0, 0);
+  }
+
+  window.tesselPicture = {layout: layout, draw: draw};
 })();

@@ -16,54 +16,6 @@ EM_ASYNC_JS(void, giveThePageItsTurn, (), { await Module.tessel.nextSlice(); })
 EM_JS(void, announceGameOver, (), { if (Module.onGameOver) Module.onGameOver(); })
 EM_JS(void, announceClickSlid, (), { if (Module.onClickSlid) Module.onClickSlid(); })
 
-// Where a channel of a 16-bit pixel sits: its mask, the lowest bit, how many bits.
-struct Channel {
-    Uint32 mask;
-    int shift;
-    int bits;
-};
-
-static Channel channelOf(Uint32 mask)
-{
-    Channel channel = {mask & 0xffff, 0, 0};
-    while (channel.mask && !((channel.mask >> channel.shift) & 1))
-        ++channel.shift;
-    while (channel.shift + channel.bits < 16 && ((channel.mask >> (channel.shift + channel.bits)) & 1))
-        ++channel.bits;
-    return channel;
-}
-
-// A channel's value spread over 0 to 255 as SDL does: its bits repeated.
-static Uint32 spread(Uint32 pixel, const Channel& channel)
-{
-    if (!channel.bits)
-        return 0;
-    Uint32 value = (pixel & channel.mask) >> channel.shift;
-    Uint32 repeated = 0;
-    int filled = 0;
-    for (; filled < 8; filled += channel.bits)
-        repeated = repeated << channel.bits | value;
-    return (repeated >> (filled - 8)) & 0xff;
-}
-
-// A 16-bit BMP's rows (bottom up unless topDown) as the RGBA bytes a canvas
-// keeps, top down; the page's picture decoder in glue.js calls it.
-extern "C" EMSCRIPTEN_KEEPALIVE void webSpreadPixels(const Uint8* rows, int stride, int width, int height, int topDown,
-                                                     Uint32 redMask, Uint32 greenMask, Uint32 blueMask, Uint8* out)
-{
-    Channel red = channelOf(redMask), green = channelOf(greenMask), blue = channelOf(blueMask);
-    for (int y = 0; y < height; ++y) {
-        const Uint8* at = rows + stride * (topDown ? y : height - 1 - y);
-        for (int x = 0; x < width; ++x, at += 2, out += 4) {
-            Uint32 pixel = at[0] | at[1] << 8;
-            out[0] = (Uint8)spread(pixel, red);
-            out[1] = (Uint8)spread(pixel, green);
-            out[2] = (Uint8)spread(pixel, blue);
-            out[3] = 0xff;
-        }
-    }
-}
-
 // The page sets up the sound (none) and names the tab itself.
 void platformBeforeInit() {}
 

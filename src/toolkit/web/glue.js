@@ -10,27 +10,12 @@
 // is left out, and the game finds it missing, as on a desktop; the stock
 // decoder would hold the game back from starting instead.
 
-// The picture's pixels go through the game's own code (webSpreadPixels), which a
-// slow phone runs far faster than a loop of script the first time round.
+// Each picture in a canvas of its own, drawn as the page draws the title (web/picture.js).
 function tesselDrawBmp(bytes, bmp) {
   var canvas = document.createElement('canvas');
   canvas.width = bmp.width;
   canvas.height = bmp.height;
-  var context = canvas.getContext('2d');
-  var image = context.createImageData(bmp.width, bmp.height);
-  var length = bmp.stride * bmp.height;
-  var rows = _malloc(length);
-  var out = _malloc(image.data.length);
-  if (rows && out) {
-    HEAPU8.set(bytes.subarray(bmp.offset, bmp.offset + length), rows);
-    _webSpreadPixels(rows, bmp.stride, bmp.width, bmp.height, bmp.topDown ? 1 : 0,
-                     bmp.masks[0], bmp.masks[1], bmp.masks[2], out);
-    image.data.set(HEAPU8.subarray(out, out + image.data.length));
-  }
-  _free(rows);
-  _free(out);
-  if (!rows || !out) return null;
-  context.putImageData(image, 0, 0);
+  tesselPicture.draw(canvas.getContext('2d'), bytes, bmp);
   return canvas;
 }
 
