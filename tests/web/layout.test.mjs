@@ -226,20 +226,16 @@ for (const screen of SCREENS) {
 test('nothing of the page shows before its script has laid it out', {timeout: 90000}, async () => {
   // A phone, or a desktop where the engine cannot be one.
   const screen = web.cannotBe(phone(412, 915, 2.625)) ? desk(1280, 720) : phone(412, 915, 2.625);
-  const copy = web.copyOfPage();
-  try {
-    const index = join(copy.folder, 'index.html');
-    const html = readFileSync(index, 'utf8');
-    writeFileSync(index, html.replace(/<script[\s\S]*?<\/script>/g, ''));
-    await web.withTab(suite.browser, {folder: copy.folder, ...screen}, async ({tab, server}) => {
-      await tab.goto(server.url);
-      const shown = await tab.evaluate(() => Array.from(document.querySelectorAll('main *'))
-        .filter((element) => getComputedStyle(element).visibility !== 'hidden').map((element) => element.id || element.nodeName));
-      assert.deepEqual(shown, []);
-    });
-  } finally {
-    copy.remove();
-  }
+  const withoutScripts = (folder) => {
+    const index = join(folder, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace(/<script[\s\S]*?<\/script>/g, ''));
+  };
+  await web.withChangedPage(suite.browser, withoutScripts, screen, async ({tab, server}) => {
+    await tab.goto(server.url);
+    const shown = await tab.evaluate(() => Array.from(document.querySelectorAll('main *'))
+      .filter((element) => getComputedStyle(element).visibility !== 'hidden').map((element) => element.id || element.nodeName));
+    assert.deepEqual(shown, []);
+  });
 });
 
 // Where even the smallest controls would not fit, the page asks for the device to be turned, and shows no control cut off.

@@ -64,45 +64,37 @@ test('a visit that the offline copy serves begins without waiting for the page\'
 });
 
 test('an offline copy that cannot be kept is said once', LIMIT, async () => {
-  const copy = web.copyOfPage();
-  try {
-    // A file the worker keeps is gone from the host, so its copy cannot be made whole.
-    rmSync(join(copy.folder, 'icon-512.png'));
-    await withTab({folder: copy.folder}, async ({tab, server}) => {
-      await tab.goto(server.url);
-      await enterGame(tab);
-      await versionChecked(tab);
-      const said = async () => (await tab.console()).warnings.filter((line) => line.includes('tessel: no offline play'));
-      while ((await said()).length === 0) await wait(50);
-      // The visit's own check for a new version tries the install again, and fails again, without a word.
-      await tab.waitFor(() => navigator.serviceWorker.getRegistration().then((r) => !r || !r.installing));
-      assert.deepEqual(await said(), ['warning: tessel: no offline play (its copy could not be kept).']);
-    });
-  } finally {
-    copy.remove();
-  }
+  // A file the worker keeps is gone from the host, so its copy cannot be made whole.
+  const withoutIcon = (folder) => rmSync(join(folder, 'icon-512.png'));
+  await web.withChangedPage(suite.browser, withoutIcon, {}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await enterGame(tab);
+    await versionChecked(tab);
+    const said = async () => (await tab.console()).warnings.filter((line) => line.includes('tessel: no offline play'));
+    while ((await said()).length === 0) await wait(50);
+    // The visit's own check for a new version tries the install again, and fails again, without a word.
+    await tab.waitFor(() => navigator.serviceWorker.getRegistration().then((r) => !r || !r.installing));
+    assert.deepEqual(await said(), ['warning: tessel: no offline play (its copy could not be kept).']);
+  });
 });
 
 test('without the browser\'s static routes the worker itself serves the page offline, at an address with a query too', LIMIT, async () => {
   // Chromium answers from the cache by the worker's static routes, so the worker's own
   // handler, which other browsers use, only answers there where the routes are not to be had.
-  const copy = web.copyOfPage();
-  try {
-    const worker = join(copy.folder, 'sw.js');
+  const withoutRoutes = (folder) => {
+    const worker = join(folder, 'sw.js');
     const code = readFileSync(worker, 'utf8');
     assert.ok(code.includes('if (event.addRoutes)'));
     writeFileSync(worker, code.replace('if (event.addRoutes)', 'if (false)'));
-    await withTab({folder: copy.folder}, async ({tab, server}) => {
-      await tab.goto(server.url);
-      await web.expectTitle(tab, frames, 'the title');
-      await offlineReady(tab);
-      server.offline(true);
-      await tab.goto(server.url + '?from=home-screen');
-      await enterGame(tab);
-    });
-  } finally {
-    copy.remove();
-  }
+  };
+  await web.withChangedPage(suite.browser, withoutRoutes, {}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await web.expectTitle(tab, frames, 'the title');
+    await offlineReady(tab);
+    server.offline(true);
+    await tab.goto(server.url + '?from=home-screen');
+    await enterGame(tab);
+  });
 });
 
 test('a new version of the page replaces the old one and its cache', LIMIT, async () => {

@@ -478,20 +478,15 @@ test('without its data files the page plays as the game does without its assets'
 const TITLE = 'res/about/back.bmp';
 
 test('without the game\'s compiled half the page shows the title and says once that the game could not be loaded', LIMIT, async () => {
-  const copy = web.copyOfPage();
-  try {
-    rmSync(join(copy.folder, 'tessel.wasm'));
-    await withTab({folder: copy.folder}, async ({tab, server}) => {
-      await tab.goto(server.url);
-      await web.expectFrame(tab, frames.title(), 'the title');
-      await expectLine(tab, 'tessel: the game could not be loaded (404 Not Found).');
-      const {lines} = await tab.console();
-      assert.equal(lines.filter((line) => line.startsWith('tessel: the game could not')).length, 1);
-      assert.deepEqual(web.gameLines(lines), []);
-    });
-  } finally {
-    copy.remove();
-  }
+  const withoutCode = (folder) => rmSync(join(folder, 'tessel.wasm'));
+  await web.withChangedPage(suite.browser, withoutCode, {}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await web.expectFrame(tab, frames.title(), 'the title');
+    await expectLine(tab, 'tessel: the game could not be loaded (404 Not Found).');
+    const {lines} = await tab.console();
+    assert.equal(lines.filter((line) => line.startsWith('tessel: the game could not')).length, 1);
+    assert.deepEqual(web.gameLines(lines), []);
+  });
 });
 
 // Which of the page's files holds one of the game's, and where in it: the data

@@ -124,6 +124,18 @@ export function copyOfPage() {
   return {folder, remove: () => rmSync(folder, {recursive: true, force: true})};
 }
 
+// Runs body with a tab, opened as withTab opens one, on a copy of the page that
+// change(folder) has changed first; the copy goes afterwards, whatever happens.
+export async function withChangedPage(browser, change, options, body) {
+  const copy = copyOfPage();
+  try {
+    await change(copy.folder);
+    return await withTab(browser, {...options, folder: copy.folder}, body);
+  } finally {
+    copy.remove();
+  }
+}
+
 // A channel's top bits spread over 0 to 255 by repeating them, as a 16-bit
 // picture's colours are shown: 5 bits of 31 give 255, never 248.
 const spread = (value, bits) => {
