@@ -291,21 +291,18 @@
   // with a press, which the game never takes, here as anywhere. The body's
   // data-game says when the game takes every press itself.
   function holdPresses() {
-    var holding = true;
     var first = null;
     var released = null;
     var ends = {keydown: 'keyup', mousedown: 'mouseup'};
+    var types = ['keydown', 'keyup', 'mousedown', 'mouseup'];
     function hold(event) {
-      if (!holding) return;
       var onGame = event.type.indexOf('mouse') !== 0 || event.target === canvas;
       if (!first && ends[event.type] && onGame) first = event;
       else if (first && !released && event.type === ends[first.type] &&
                (event.type === 'keyup' ? event.key === first.key : event.button === first.button)) released = event;
       event.stopImmediatePropagation();
     }
-    ['keydown', 'keyup', 'mousedown', 'mouseup'].forEach(function(type) {
-      window.addEventListener(type, hold, true);
-    });
+    types.forEach(function(type) { window.addEventListener(type, hold, true); });
     function again(event) {
       if (event.type.indexOf('key') === 0) {
         document.dispatchEvent(new KeyboardEvent(event.type, {key: event.key, code: event.code, keyCode: event.keyCode,
@@ -316,7 +313,7 @@
       }
     }
     return function reading() {
-      holding = false;
+      types.forEach(function(type) { window.removeEventListener(type, hold, true); });
       body.setAttribute('data-game', 'reading');
       if (first) again(first);
       if (released) again(released);
