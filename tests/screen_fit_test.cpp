@@ -28,6 +28,12 @@ const Screen kScreens[] = {
     {750, 560, false, 1, 0, 747, 560, 0},
     {960, 544, false, 117, 0, 725, 544, 0},
     {480, 640, false, 0, 140, 480, 360, 0},
+    // Windows and full screens of the desktop.
+    {1000, 650, false, 66, 0, 867, 650, 0},
+    {1920, 1080, false, 240, 0, 1440, 1080, 0},
+    {1366, 768, false, 203, 24, 960, 720, 3},
+    {3840, 2160, false, 480, 0, 2880, 2160, 9},
+    {1920, 1061, false, 320, 50, 1280, 960, 4},
     // 750 wide: 562.5 high, which is 563 to the nearest pixel.
     {750, 1000, false, 0, 218, 750, 563, 0},
     {320, 240, false, 0, 0, 320, 240, 1},
@@ -50,6 +56,47 @@ TEST(ScreenFit, EachScreenGetsTheRuleOfWholeMultiplesOrTheSizeThatFits)
         EXPECT_EQ(fit.w, s.w) << s.width << "x" << s.height;
         EXPECT_EQ(fit.h, s.h) << s.width << "x" << s.height;
         EXPECT_EQ(fit.whole, s.whole) << s.width << "x" << s.height;
+    }
+}
+
+// A window's first size: the largest whole multiple within two thirds of the
+// desktop's width and height, and at least once.
+TEST(ScreenFit, AWindowOpensAtTheLargestWholeMultipleWithinTwoThirdsOfTheDesktop)
+{
+    struct Desktop {
+        int width, height, multiple;
+    } desktops[] = {{1366, 768, 2}, {1920, 1080, 3}, {2560, 1440, 4}, {3840, 2160, 6}, {1280, 1024, 2},
+                    {1440, 1080, 3}, {959, 719, 1}, {960, 720, 2}, {640, 480, 1}, {320, 240, 1}, {0, 0, 1}};
+    for (const Desktop& d : desktops)
+        EXPECT_EQ(windowMultiple(d.width, d.height), d.multiple) << d.width << "x" << d.height;
+}
+
+// A point of the screen as the picture's pixel under it, and whether it is on the picture.
+TEST(ScreenFit, APointIsThePicturesPixelUnderItAndOffThePictureBesideIt)
+{
+    struct Point {
+        ScreenFit fit;
+        int x, y;
+        bool on;
+        int pictureX, pictureY;
+    } points[] = {
+        {{160, 0, 960, 720, 3}, 160, 0, true, 0, 0},
+        {{160, 0, 960, 720, 3}, 162, 2, true, 0, 0},
+        {{160, 0, 960, 720, 3}, 163, 3, true, 1, 1},
+        {{160, 0, 960, 720, 3}, 1119, 719, true, 319, 239},
+        {{160, 0, 960, 720, 3}, 159, 10, false, -1, 3},
+        {{160, 0, 960, 720, 3}, 157, 10, false, -1, 3},
+        {{160, 0, 960, 720, 3}, 156, 10, false, -2, 3},
+        {{160, 0, 960, 720, 3}, 1120, 10, false, 320, 3},
+        {{66, 0, 867, 650, 0}, 338, 136, true, 100, 50},
+        {{0, 90, 720, 540, 0}, 719, 89, false, 319, -1},
+        {{0, 90, 720, 540, 0}, 0, 630, false, 0, 240},
+    };
+    for (const Point& p : points) {
+        int32_t x = p.x, y = p.y;
+        EXPECT_EQ(fitPoint(p.fit, &x, &y), p.on) << p.x << "," << p.y;
+        EXPECT_EQ(x, p.pictureX) << p.x << "," << p.y;
+        EXPECT_EQ(y, p.pictureY) << p.x << "," << p.y;
     }
 }
 

@@ -1,4 +1,5 @@
-// SDL 1.2: the display is the video surface itself, double-buffered, and a pad is joystick 0.
+// SDL 1.2 below the display, wherever it is shown: a pad is joystick 0, and pictures
+// are read by SDL_image.
 #include "toolkit/display.h"
 
 #include <SDL_image.h>
@@ -20,24 +21,9 @@ void displayNameWindow(const char* name, const char* iconPath)
     SDL_FreeSurface(icon);
 }
 
-SDL_Surface* displayOpen()
-{
-    return SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
-}
-
 SDL_Joystick* padsOpen()
 {
     return SDL_JoystickOpen(0);
-}
-
-void displayNotice(const SDL_Event&)
-{
-    // SDL 1.2 keeps its window's picture itself, and its pads are opened once.
-}
-
-void displayPoint(int32_t*, int32_t*)
-{
-    // SDL 1.2 gives the picture's own pixels, wherever it scales it.
 }
 
 int32_t padButton(const SDL_Event& raw)

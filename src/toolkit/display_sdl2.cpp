@@ -159,7 +159,7 @@ SDL_Joystick* padsOpen()
     return SDL_JoystickOpen(0);
 }
 
-void displayNotice(const SDL_Event& raw)
+bool displayNotice(const SDL_Event& raw)
 {
     switch (raw.type) {
     // A pad says it arrived as a joystick, and again as a controller where SDL2
@@ -182,17 +182,14 @@ void displayNotice(const SDL_Event& raw)
     default:
         break;
     }
+    return false;
 }
 
-void displayPoint(int32_t* x, int32_t* y)
+bool displayPoint(int32_t* x, int32_t* y)
 {
-    if (placed.w < 1 || placed.h < 1)
-        return;
-    // The picture's pixel under the point, also left of and above it (negative there).
-    int fromLeft = (*x - placed.x) * 320;
-    int fromTop = (*y - placed.y) * 240;
-    *x = fromLeft >= 0 ? fromLeft / placed.w : -1 - (-1 - fromLeft) / placed.w;
-    *y = fromTop >= 0 ? fromTop / placed.h : -1 - (-1 - fromTop) / placed.h;
+    // A press beside the picture stays a press, at a point outside it.
+    fitPoint(placed, x, y);
+    return true;
 }
 
 int32_t padButton(const SDL_Event& raw)

@@ -46,12 +46,13 @@ static void takeSlide(ModuleEvent* event)
     pressed(event, slideDirection);
 }
 
-// What every event is looked at for, even one that is thrown away.
-static void notice(const SDL_Event& raw)
+// What every event is looked at for, even one that is thrown away; whether it
+// was the display's alone (a new size, the desktop's full screen), and no input.
+static bool notice(const SDL_Event& raw)
 {
     if (raw.type == SDL_QUIT && platformEndsOnQuit())
         quitting = true;
-    displayNotice(raw);
+    return displayNotice(raw);
 }
 
 void Toolkit::showBoard(const int32_t* cells, int left, int top, int pitch)
@@ -92,11 +93,13 @@ int Toolkit::pollEvent(ModuleEvent* event)
         platformIdle();
         return 1;
     }
-    notice(raw);
+    bool displays = notice(raw);
     if (quitting) {
         event->type = EVENT_QUIT;
         return 1;
     }
+    if (displays)
+        return 1;
     switch (raw.type) {
     case SDL_KEYDOWN:
         if (!keyRepeated(raw))
@@ -106,7 +109,8 @@ int Toolkit::pollEvent(ModuleEvent* event)
     case SDL_MOUSEBUTTONUP: {
         int32_t x = raw.button.x;
         int32_t y = raw.button.y;
-        displayPoint(&x, &y);
+        if (!displayPoint(&x, &y))
+            break;
         if (raw.type == SDL_MOUSEBUTTONDOWN && raw.button.button == SDL_BUTTON_LEFT) {
             slidesLeft = platformClickSlides(shownBoard, x, y, &slideDirection);
             if (slidesLeft > 0) {

@@ -1,5 +1,6 @@
-// The desktop: a window among others, a mouse that moves the piece it clicks,
-// and any gamepad, read by where its buttons sit, as the browser reads one.
+// The desktop: a window among others, of any size or the whole screen, a mouse
+// that moves the piece it clicks, and any gamepad, read by where its buttons sit,
+// as the browser reads one.
 #include "toolkit/platform.h"
 
 #include <stdlib.h>
@@ -20,6 +21,9 @@ void platformBeforeInit()
     setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1);
     // Wherever sdl12-compat scales the picture up, its pixels stay sharp; a player may choose otherwise.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    // Full screen is the desktop at its own size: the classic SDL 1.2 would
+    // otherwise switch the display to another mode where X has one.
+    setenv("SDL_VIDEO_X11_VIDMODE", "0", 0);
 }
 
 void platformBeforeDisplay()

@@ -56,6 +56,25 @@ ScreenFit screenFit(int screenWidth, int screenHeight, bool wholeOnly)
     return fit;
 }
 
+int windowMultiple(int desktopWidth, int desktopHeight)
+{
+    int across = desktopWidth * 2 / (3 * WIDTH);
+    int down = desktopHeight * 2 / (3 * HEIGHT);
+    int multiple = across < down ? across : down;
+    return multiple < 1 ? 1 : multiple;
+}
+
+bool fitPoint(const ScreenFit& fit, int32_t* x, int32_t* y)
+{
+    if (fit.w < 1 || fit.h < 1)
+        return false;
+    int fromLeft = (*x - fit.x) * WIDTH;
+    int fromTop = (*y - fit.y) * HEIGHT;
+    *x = fromLeft >= 0 ? fromLeft / fit.w : -1 - (-1 - fromLeft) / fit.w;
+    *y = fromTop >= 0 ? fromTop / fit.h : -1 - (-1 - fromTop) / fit.h;
+    return *x >= 0 && *x < WIDTH && *y >= 0 && *y < HEIGHT;
+}
+
 // Plain memory: the standard containers would bring the C++ library's string
 // and exception code into the port's game.
 PictureScaler::PictureScaler(const ScreenFit& fit) : width(fit.w), height(fit.h)

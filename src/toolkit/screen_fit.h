@@ -15,6 +15,14 @@ struct ScreenFit {
 // (always, with wholeOnly), and the size that fits elsewhere; 4:3, centred.
 ScreenFit screenFit(int screenWidth, int screenHeight, bool wholeOnly);
 
+// A window's first size on a desktop of this size: the largest whole multiple of
+// the picture within two thirds of its width and of its height, and at least once.
+int windowMultiple(int desktopWidth, int desktopHeight);
+
+// A point of the screen as the picture's pixel under it (left of and above the
+// picture negative, right of and below it past its size); whether it is on the picture.
+bool fitPoint(const ScreenFit& fit, int32_t* x, int32_t* y);
+
 // Scales a 320x240 RGB 5-6-5 picture to a fit's size as 32-bit XRGB: each pixel a
 // square of whole screen pixels, or at the size that fits a sharp bilinear
 // reduction (the picture enlarged by the next whole multiple with sharp

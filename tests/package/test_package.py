@@ -180,7 +180,8 @@ class HandheldConfigure(unittest.TestCase):
         _, folder, _ = self.configured(("", ""))
         with open(os.path.join(folder, "CMakeFiles", "tessel_core.dir", "build.make")) as rules:
             platform_files = sorted(set(re.findall(r"src/toolkit/((?:platform|display|sdl)_\w+\.cpp)", rules.read())))
-        self.assertEqual(platform_files, ["display_sdl1.cpp", "platform_handheld.cpp", "sdl_native.cpp"])
+        self.assertEqual(platform_files, ["display_sdl1.cpp", "display_sdl1_surface.cpp", "platform_handheld.cpp",
+                                          "sdl_native.cpp"])
 
     @unittest.skipIf(CROSS, "needs this machine's ARM cross-compiler")
     def test_the_folders_an_sdl_config_names_as_the_target_sees_them_are_found_in_the_sysroot(self):

@@ -74,14 +74,31 @@ int SDL_PollEvent(void* event)
     return polled(poll(event), event);
 }
 
-/* The game on SDL 1.2 shows a frame with SDL_Flip. */
+/* SDL 1.2's own SDL_Flip, on the video surface; where SDL updates the surface
+ * from within it, that is the same paint. */
+static int flipping = 0;
+
 int SDL_Flip(void* screen)
 {
     static int (*flip)(void*);
     if (!flip)
         *(void**)&flip = below("SDL_Flip");
     note('p');
-    return flip(screen);
+    ++flipping;
+    int result = flip(screen);
+    --flipping;
+    return result;
+}
+
+/* The game on the desktop has SDL_Flip of its own, which updates its window. */
+void SDL_UpdateRect(void* screen, int x, int y, unsigned w, unsigned h)
+{
+    static void (*update)(void*, int, int, unsigned, unsigned);
+    if (!update)
+        *(void**)&update = below("SDL_UpdateRect");
+    if (!flipping)
+        note('p');
+    update(screen, x, y, w, h);
 }
 
 /* The game on SDL2 has SDL_Flip of its own, which presents a renderer. */

@@ -29,26 +29,30 @@ inline const SDL_version* SDL_Linked_Version()
 #endif
 
 // Where a point of the 320x240 picture is on the screen, as SDL's mouse events
-// give it: the same point on SDL 1.2; on SDL2, whose game shows the picture the
-// largest whole multiple larger that its window holds, centred, the top-left
-// screen pixel of that picture pixel.
+// give it, where the screen or window shows the picture the largest whole
+// multiple larger that it holds, centred (the suites' windows are of such sizes):
+// the top-left screen pixel of that picture pixel. The handheld's screen is the picture.
 inline void screenPoint(int& x, int& y)
 {
+    int width = 0;
+    int height = 0;
 #if SDL_MAJOR_VERSION >= 2
     SDL_Window* window = SDL_GetWindowFromID(1);
     if (!window)
         return;
-    int width = 0;
-    int height = 0;
     SDL_GetWindowSize(window, &width, &height);
+#else
+    // The desktop's window, or the handheld's screen, which is the picture itself.
+    SDL_Surface* window = SDL_GetVideoSurface();
+    if (!window)
+        return;
+    width = window->w;
+    height = window->h;
+#endif
     int scale = width / 320 < height / 240 ? width / 320 : height / 240;
     scale = scale < 1 ? 1 : scale;
     x = (width - 320 * scale) / 2 + x * scale;
     y = (height - 240 * scale) / 2 + y * scale;
-#else
-    (void)x;
-    (void)y;
-#endif
 }
 
 #endif
