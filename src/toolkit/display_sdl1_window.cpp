@@ -31,6 +31,31 @@ int windowWidth = 0;
 int windowHeight = 0;
 bool fullScreen = false;
 
+// Full screen grabs the input, as SDL 1.2 always did; sdl12-compat then reads a
+// hidden pointer's motion as relative, and a click would land where the pointer
+// was when the grab began. There the pointer is shown, as a cursor of no pixels;
+// and sdl12-compat keeps the grab after full screen, which a window lets go.
+void showPointer(bool blank)
+{
+    SDL_WM_GrabInput(SDL_GRAB_OFF);
+    static SDL_Cursor* usual = NULL;
+    static SDL_Cursor* none = NULL;
+    if (!usual)
+        usual = SDL_GetCursor();
+    if (!none) {
+        static Uint8 nothing[8] = {0};
+        none = SDL_CreateCursor(nothing, nothing, 8, 8, 0, 0);
+    }
+    if (blank && none) {
+        SDL_SetCursor(none);
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    if (usual)
+        SDL_SetCursor(usual);
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
 bool isXrgb(const SDL_PixelFormat* format)
 {
     return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
@@ -64,6 +89,7 @@ bool setMode(int width, int height, Uint32 flags)
     video = SDL_SetVideoMode(width < WIDTH ? WIDTH : width, height < HEIGHT ? HEIGHT : height, 32, flags);
     if (!video)
         return false;
+    showPointer(flags & SDL_FULLSCREEN);
     ScreenFit fit = screenFit(video->w, video->h, wholeOnly);
     if (!scaler || fit.w != placed.w || fit.h != placed.h || fit.whole != placed.whole) {
         delete scaler;

@@ -106,9 +106,8 @@ class DebianPackage(unittest.TestCase):
     def test_the_unpacked_game_plays_a_course(self):
         frames = Frames(os.path.join(self.root, "usr/share/games/tessel"))
         moved, _ = puzzle.play(puzzle.SOLVED, ["Down"])
-        # One pixel to a pixel, so that the screenshots compare with the composed frames.
-        with VirtualDisplay() as display, Game(display, os.path.join(self.root, "usr/games/tessel"), "/",
-                                                extra_env={"SDL12COMPAT_WINDOW_SCALING": "1"}) as game:
+        # A screen small enough for one pixel to a pixel.
+        with VirtualDisplay() as display, Game(display, os.path.join(self.root, "usr/games/tessel"), "/") as game:
             game.find_window()
             self.assertTrue(game.wait_for(frames.title(), timeout=20), "the title")
             game.keys("x")
@@ -120,24 +119,23 @@ class DebianPackage(unittest.TestCase):
             self.assertEqual(game.output(), "tessel: Toolkit::start()\n")
 
 
-    def test_with_its_recommendations_the_game_opens_twice_as_large_with_sharp_pixels(self):
+    def test_with_its_recommendations_the_game_opens_sized_for_the_screen_with_sharp_pixels(self):
         recommends = run("dpkg-deb", "-f", self.deb, "Recommends").stdout
         self.assertIn("libsdl1.2-compat", recommends)
         frames = Frames(os.path.join(self.root, "usr/share/games/tessel"))
         # This machine has the recommended library, as a desktop that installed the package with it does.
-        with VirtualDisplay() as display, Game(display, os.path.join(self.root, "usr/games/tessel"), "/",
-                                                extra_env={"SDL12COMPAT_WINDOW_SCALING": None,
-                                                           "SDL12COMPAT_SCALE_METHOD": None}) as game:
+        with VirtualDisplay(size="1920x1080") as display, Game(display, os.path.join(self.root, "usr/games/tessel"), "/",
+                                                                extra_env={"SDL12COMPAT_SCALE_METHOD": None}) as game:
             game.find_window()
             self.assertTrue(game.wait_for(frames.title(), timeout=20), "the title")
             geometry = game.xdotool("getwindowgeometry", game.window)
-            self.assertIn("Geometry: 640x480", geometry)
-            # Sharp: every pixel of the game is a block of two by two alike.
+            self.assertIn("Geometry: 960x720", geometry)
+            # Sharp: every pixel of the game is a block of three by three alike.
             raw = game.capture()
-            row = 640 * 3
-            blurred = sum(1 for y in range(0, 480, 2) for x in range(0, 640, 2)
+            row = 960 * 3
+            blurred = sum(1 for y in range(0, 720, 3) for x in range(0, 960, 3)
                           if len({raw[(y + dy) * row + (x + dx) * 3:(y + dy) * row + (x + dx) * 3 + 3]
-                                  for dy in (0, 1) for dx in (0, 1)}) > 1)
+                                  for dy in range(3) for dx in range(3)}) > 1)
             self.assertEqual(blurred, 0, "game pixels drawn smooth, not sharp")
 
 

@@ -234,11 +234,10 @@ class DesktopInstall(unittest.TestCase):
         self.assertEqual(page.stderr, "", "the manual page has no groff warnings")
 
     def test_the_launcher_plays_from_any_folder_and_the_game_finds_its_assets(self):
-        compat = any(os.path.exists(os.path.join(d, "libSDL-1.2.so.0")) for d in glob.glob("/usr/lib/*/sdl12-compat"))
-        with VirtualDisplay() as display, Game(display, os.path.join(self.prefix, "bin/tessel"), "/") as game:
+        with VirtualDisplay(size="1920x1080") as display, Game(display, os.path.join(self.prefix, "bin/tessel"), "/") as game:
             game.find_window()
             size = game.xdotool("getwindowgeometry", game.window).split("Geometry:")[1].split()[0]
-            self.assertEqual(size, "640x480" if compat else "320x240", "twice as large on sdl12-compat")
+            self.assertEqual(size, "960x720", "three times the picture, within two thirds of the screen")
             from reference import Frames  # the reference frames need the native build's render_frame
             frames = Frames()
             self.assertTrue(game.wait_for(frames.title(), timeout=20), "the title")

@@ -10,13 +10,16 @@ import time
 WIDTH, HEIGHT = 320, 240
 
 
+FIVE_BITS = bytes(n & 0xF8 for n in range(256))
+SIX_BITS = bytes(n & 0xFC for n in range(256))
+
+
 def reduce565(rgb):
     """Cuts 8-bit channels to the display's 5-6-5 precision."""
     out = bytearray(rgb)
-    for i in range(0, len(out), 3):
-        out[i] &= 0xF8
-        out[i + 1] &= 0xFC
-        out[i + 2] &= 0xF8
+    out[0::3] = out[0::3].translate(FIVE_BITS)
+    out[1::3] = out[1::3].translate(SIX_BITS)
+    out[2::3] = out[2::3].translate(FIVE_BITS)
     return bytes(out)
 
 
@@ -40,7 +43,9 @@ def kill(process):
 
 class VirtualDisplay:
     """An Xvfb of our own on a display number it picks itself. With a window
-    manager, a window that asks for the whole screen gets it, as on a handheld."""
+    manager, a window that asks for the whole screen gets it, as on a handheld
+    (matchbox); with "openbox", a desktop's window manager, which keeps a window's
+    size hints, decorates it, maximizes it and gives it full screen when asked."""
 
     def __init__(self, depth=24, size="640x480", window_manager=False):
         self.depth = depth
@@ -68,9 +73,19 @@ class VirtualDisplay:
             number += chunk
         os.close(read_fd)
         self.name = ":" + number.decode().strip()
-        if self.window_manager:
-            self.manager = subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"],
-                                            env=dict(os.environ, DISPLAY=self.name),
+        env = dict(os.environ, DISPLAY=self.name)
+        if self.window_manager == "openbox":
+            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+            # A window mapped before the manager runs would be placed by no one.
+            deadline = time.time() + 20
+            while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                                    capture_output=True, text=True).stdout:
+                if time.time() > deadline:
+                    raise RuntimeError("openbox did not start")
+                time.sleep(0.05)
+        elif self.window_manager:
+            self.manager = subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"], env=env,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return self
 
@@ -136,7 +151,7 @@ class Game:
                 raise RuntimeError("the game ended before it showed a window")
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "tessel"], env=self.env,
                                    capture_output=True, text=True).stdout.split()
-            if found and self.display.window_manager:
+            if found and self.display.window_manager is True:
                 # The game has the whole screen: it is looked at and clicked as the screen,
                 # whichever window sdl12-compat shows it in (it may replace its first).
                 # Keys reach it once the window manager has given it the focus, which may
@@ -199,13 +214,15 @@ class Game:
 
     def screenshot(self):
         """The 320x240 frame at 5-6-5 precision, or None when the window shows something else.
-        A window twice as large with sharp pixels (sdl12-compat's scaling) gives its every other pixel."""
+        A window a whole multiple as large, with sharp pixels, gives the first pixel of each square."""
         raw = self.capture()
-        if len(raw) == 4 * WIDTH * HEIGHT * 3:
-            raw = b"".join(raw[(2 * y * 2 * WIDTH + 2 * x) * 3:(2 * y * 2 * WIDTH + 2 * x) * 3 + 3]
-                           for y in range(HEIGHT) for x in range(WIDTH))
-        if len(raw) != WIDTH * HEIGHT * 3:
+        scale = int(round((len(raw) / (WIDTH * HEIGHT * 3)) ** 0.5))
+        if scale < 1 or len(raw) != scale * scale * WIDTH * HEIGHT * 3:
             return None
+        if scale > 1:
+            row = scale * WIDTH * 3
+            raw = b"".join(raw[scale * y * row + scale * x * 3:scale * y * row + scale * x * 3 + 3]
+                           for y in range(HEIGHT) for x in range(WIDTH))
         return reduce565(raw)
 
     def wait_for_change(self, old, timeout=15):

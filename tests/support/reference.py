@@ -104,6 +104,38 @@ def picture_fault(shot, width, height, frame, place):
     return ""
 
 
+def screen_fault(shot, width, height, frame, place):
+    """What is wrong with a large screen's pixels (5-6-5 precision) for a 320x240
+    frame in a place (left, top, width, height, whole multiple or 0), or '':
+    black around it; at a whole multiple, every picture pixel a square of its own
+    colour; elsewhere, the screen pixel at each picture pixel's middle its colour."""
+    left, top, w, h, whole = place
+    stride = width * 3
+    black = bytes(stride)
+    for y in range(height):
+        row = shot[y * stride:(y + 1) * stride]
+        if not top <= y < top + h:
+            if row != black:
+                return "row %d is not black, outside the picture at %s" % (y, place)
+        elif row[:left * 3] != black[:left * 3] or row[(left + w) * 3:] != black[(left + w) * 3:]:
+            return "row %d is not black beside the picture at %s" % (y, place)
+    for py in range(240):
+        line = frame[py * 960:(py + 1) * 960]
+        if whole:
+            expected = b"".join(line[i:i + 3] * whole for i in range(0, 960, 3))
+            for y in range(top + py * whole, top + (py + 1) * whole):
+                if shot[y * stride + left * 3:y * stride + (left + w) * 3] != expected:
+                    return "screen row %d is not the picture's row %d, each pixel %d times, at %s" % (
+                        y, py, whole, place)
+            continue
+        y = top + (2 * py + 1) * h // 480
+        for px in range(320):
+            at = (y * width + left + (2 * px + 1) * w // 640) * 3
+            if shot[at:at + 3] != line[px * 3:px * 3 + 3]:
+                return "the middle of the picture's pixel (%d, %d) is not its colour, at %s" % (px, py, place)
+    return ""
+
+
 # The game's board on its picture, as the tests know it: its top-left cell at
 # (6, 6), one cell every 58 pixels.
 BOARD_LEFT, BOARD_TOP, BOARD_PITCH = 6, 6, 58
