@@ -48,13 +48,13 @@ HANDHELD_USERLAND=(libc6 libsdl1.2debian libsdl-image1.2 libsdl-ttf2.0-0 libfree
 # the reference frames read their pictures with SDL2_image.
 SDL2_TEST_PACKAGES=(libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev)
 
-# Testing as well: the same binary on sdl12-compat, a cross-build for ARM run
+# Testing as well: the same binary on sdl12-compat, the desktop's window under a desktop's window manager (openbox), a cross-build for ARM run
 # under emulation, the handheld's own build on its virtual handheld, the manual page's checker, valgrind, the benchmarks' library
 # (the test build keeps them compiling and running), the checkers the tests run
 # on the Debian package, and the port's build and tests.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" x11-utils wmctrl "${HANDHELD_PACKAGES[@]}" qemu-user-static groff-base
     valgrind libbenchmark-dev "${DEB_PACKAGES[@]}" lintian appstream desktop-file-utils "${PORT_TEST_PACKAGES[@]}"
-    "${SDL2_TEST_PACKAGES[@]}" "${VM_PACKAGES[@]}" shellcheck)
+    "${SDL2_TEST_PACKAGES[@]}" "${VM_PACKAGES[@]}" shellcheck openbox)
 
 # Remaking the assets (scripts/assets): Debian's Python with Pillow, and the DejaVu fonts.
 ASSET_PACKAGES=(python3 python3-pil fonts-dejavu-core)

@@ -77,7 +77,7 @@ bool fitPoint(const ScreenFit& fit, int32_t* x, int32_t* y)
 
 // Plain memory: the standard containers would bring the C++ library's string
 // and exception code into the port's game.
-PictureScaler::PictureScaler(const ScreenFit& fit) : width(fit.w), height(fit.h)
+PictureScaler::PictureScaler(const ScreenFit& fit) : width(fit.w), height(fit.h), whole(fit.whole)
 {
     int multiple = fit.whole;
     if (multiple == 0) {
@@ -87,6 +87,7 @@ PictureScaler::PictureScaler(const ScreenFit& fit) : width(fit.w), height(fit.h)
     columns = taps(WIDTH, fit.w, multiple);
     rows = taps(HEIGHT, fit.h, multiple);
     lines = static_cast<uint32_t*>(malloc(2 * sizeof(uint32_t) * fit.w));
+    source = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * WIDTH));
 }
 
 PictureScaler::~PictureScaler()
@@ -94,6 +95,7 @@ PictureScaler::~PictureScaler()
     free(columns);
     free(rows);
     free(lines);
+    free(source);
 }
 
 PictureScaler::Tap* PictureScaler::taps(int pictureSize, int shownSize, int multiple)
@@ -123,17 +125,35 @@ PictureScaler::Tap* PictureScaler::taps(int pictureSize, int shownSize, int mult
     return found;
 }
 
+// Each of the picture's pixels is converted once a row (a loop the compiler can
+// make parallel): at a whole multiple it is then copied that many times, at the
+// size that fits blended with its neighbour.
 void PictureScaler::scaleRow(const uint16_t* line, uint32_t* into) const
 {
+    uint32_t* converted = whole == 1 ? into : source;
+    for (int x = 0; x < WIDTH; ++x)
+        converted[x] = channels(line[x]);
+    if (whole == 1)
+        return;
+    if (whole) {
+        const int copies = whole;
+        for (int x = 0; x < WIDTH; ++x) {
+            const uint32_t pixel = source[x];
+            for (int copy = 0; copy < copies; ++copy)
+                into[copy] = pixel;
+            into += copies;
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x) {
         const Tap& tap = columns[x];
-        into[x] = blend(channels(line[tap.first]), channels(line[tap.second]), tap.weight);
+        into[x] = blend(source[tap.first], source[tap.second], tap.weight);
     }
 }
 
 void PictureScaler::scale(const uint16_t* picture, int picturePitch, uint32_t* out, int outPitch) const
 {
-    if (!columns || !rows || !lines)
+    if (!columns || !rows || !lines || !source)
         return;
     uint32_t* first = lines;
     uint32_t* second = lines + width;

@@ -41,9 +41,11 @@ private:
         int first, second, weight;
     };
     int width, height;
+    int whole;  // the fit's whole multiple, or 0
     Tap* columns;
     Tap* rows;
-    uint32_t* lines;  // two rows of the result's width, blended into one
+    uint32_t* lines;   // two rows of the result's width, blended into one
+    uint32_t* source;  // one row of the picture, as 32-bit XRGB
     static Tap* taps(int pictureSize, int shownSize, int multiple);
     void scaleRow(const uint16_t* line, uint32_t* into) const;
     PictureScaler(const PictureScaler&);

@@ -239,6 +239,78 @@ def report_at_rest():
     print()
 
 
+# The window's sizes measured: the screen that gives it, and whether F11 puts it in full screen.
+WINDOW_CASES = [("640×480 window", "1366x768", False), ("1920×1440 window", "3840x2160", False),
+                ("full screen, 3840×2160", "3840x2160", True)]
+
+
+def medians_in_window(env, full):
+    """The game's whole repaint and the bare program's frame of the same size, in µs, on one screen."""
+    game = subprocess.run([os.path.join(BENCH, "window_repaint")] + (["--full-screen"] if full else []),
+                          cwd=ROOT, env=env, capture_output=True, text=True, check=True).stdout.splitlines()[-1].split()
+    bare = subprocess.run([os.path.join(BENCH, "bare_frame")] + game[0].split("x") + (["--full-screen"] if full else []),
+                          cwd=ROOT, env=env, capture_output=True, text=True, check=True).stdout.split()
+    return game[0], float(game[1]), float(bare[1])
+
+
+def keys_in_window(display, library, full):
+    """Key-to-frame times (ms) of the real game on one screen, in full screen where asked."""
+    env = {"SDL_AUDIODRIVER": "dummy"}
+    if library:
+        env["LD_LIBRARY_PATH"] = library
+    with tempfile.TemporaryDirectory() as folder:
+        log = os.path.join(folder, "flips")
+        extra = dict(env, LD_PRELOAD=os.path.join(BENCH, "flip_log.so"), TESSEL_FLIP_LOG=log)
+        with Game(display, GAME, ROOT, extra_env=extra) as game:
+            game.find_window()
+            sender = KeySender(display.name)
+            time.sleep(1)
+            for key in ("x",) + (("F11",) if full else ()):
+                sender.press(key)
+                time.sleep(1)
+            delays = []
+            for n in range(PRESSES):
+                painted = len(flips(log))
+                sent = sender.press(("Left", "Right")[n % 2])
+                deadline = time.time() + 2
+                while len(flips(log)) <= painted and time.time() < deadline:
+                    time.sleep(0.002)
+                now = flips(log)
+                if len(now) > painted:
+                    delays.append((now[painted] - sent) / 1e6)
+                time.sleep(0.05)
+            sender.close()
+    return delays
+
+
+def report_window_sizes():
+    compat = next(iter(glob.glob("/usr/lib/*/sdl12-compat")), None)
+    print("### The desktop's window at each size, Xvfb (depth 24)")
+    print()
+    print("One whole repaint (`ModuleGame::draw`: the game screen drawn, its picture scaled into the window and"
+          " shown), median of 200, beside `bare_frame`, a bare SDL 1.2 program that shows one frame of the same"
+          " size (a picture of the window's size blitted whole and the window updated), in the same run; and %d"
+          " keys sent through XTest to the real game, each timed to the end of the frame that follows it." % PRESSES)
+    print()
+    print("| library | window | size | repaint | bare frame | ratio | key to frame, median | 95th percentile | slowest |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for label, library in [("classic SDL 1.2", None), ("sdl12-compat", compat)]:
+        if label == "sdl12-compat" and not compat:
+            continue
+        for what, screen, full in WINDOW_CASES:
+            with VirtualDisplay(size=screen) as display:
+                env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+                if library:
+                    env["LD_LIBRARY_PATH"] = library
+                size, game, bare = medians_in_window(env, full)
+                delays = keys_in_window(display, library, full)
+            timing = ("%.1f ms | %.1f ms | %.1f ms" % (statistics.median(delays), percentile(delays, 0.95), max(delays))
+                      if delays else " | | ")
+            print("| %s | %s | %s | %.2f ms | %.2f ms | %.2f× | %s |" % (label, what, size, game / 1000, bare / 1000,
+                                                                    game / bare, timing))
+    print()
+
+
 def main():
     commit = subprocess.run(["git", "-C", ROOT, "describe", "--always", "--dirty"], capture_output=True,
                             text=True).stdout.strip() or "?"
@@ -250,6 +322,7 @@ def main():
     print("Machine: %s, %d cores, %s, Linux %s." % (cpu, os.cpu_count(), system, platform.release()))
     print()
     report_at_rest()
+    report_window_sizes()
     times = google_benchmark()
     floor = times["BM_Floor"]
     print("### Repaint on the dummy display (Google Benchmark, median of 15, randomly interleaved)")

@@ -1,5 +1,7 @@
 /* Preloaded into a program to see when it paints: every SDL_Flip appends its
- * CLOCK_MONOTONIC time in nanoseconds, one line each, to TESSEL_FLIP_LOG. */
+ * CLOCK_MONOTONIC time in nanoseconds, one line each, to TESSEL_FLIP_LOG; so does
+ * an SDL_UpdateRect of its own, as the desktop's game shows its window (the game's
+ * own SDL_Flip, which this cannot see, ends in one). */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
@@ -9,10 +11,10 @@
 #include <stdlib.h>
 #include <time.h>
 
-int SDL_Flip(SDL_Surface* screen)
+static int flipping = 0;
+
+static void logNow(void)
 {
-    int (*realFlip)(SDL_Surface*) = (int (*)(SDL_Surface*))dlsym(RTLD_NEXT, "SDL_Flip");
-    int result = realFlip(screen);
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     FILE* out = fopen(getenv("TESSEL_FLIP_LOG"), "a");
@@ -20,5 +22,23 @@ int SDL_Flip(SDL_Surface* screen)
         fprintf(out, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
         fclose(out);
     }
+}
+
+int SDL_Flip(SDL_Surface* screen)
+{
+    int (*realFlip)(SDL_Surface*) = (int (*)(SDL_Surface*))dlsym(RTLD_NEXT, "SDL_Flip");
+    ++flipping;
+    int result = realFlip(screen);
+    --flipping;
+    logNow();
     return result;
+}
+
+void SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    void (*realUpdate)(SDL_Surface*, Sint32, Sint32, Uint32, Uint32) =
+        (void (*)(SDL_Surface*, Sint32, Sint32, Uint32, Uint32))dlsym(RTLD_NEXT, "SDL_UpdateRect");
+    realUpdate(screen, x, y, w, h);
+    if (!flipping)
+        logNow();
 }
