@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/handheld.h"
+#include "support/pixels.h"
 #include "support/wrapped_sdl.h"
 #include "toolkit/toolkit.h"
 
@@ -27,16 +28,10 @@ Uint32 windowPixel(int x, int y)
     return (r << 16) | (g << 8) | b;
 }
 
-// The picture: white in its top-left and bottom-right pixels, black elsewhere.
 void showCorners()
 {
-    SDL_Surface* screen = toolkit.screen;
-    SDL_FillRect(screen, NULL, 0);
-    Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
-    SDL_Rect corners[] = {{0, 0, 1, 1}, {319, 239, 1, 1}};
-    for (SDL_Rect& corner : corners)
-        SDL_FillRect(screen, &corner, white);
-    SDL_Flip(screen);
+    paintCorners(toolkit.screen);
+    SDL_Flip(toolkit.screen);
 }
 
 void resize(int w, int h)

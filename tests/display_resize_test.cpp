@@ -2,6 +2,7 @@
 // (a window made smaller, an output switched): the picture is placed and scaled anew.
 #include <gtest/gtest.h>
 
+#include "support/pixels.h"
 #include "support/wrapped_sdl.h"
 #include "toolkit/toolkit.h"
 
@@ -24,13 +25,8 @@ TEST(DisplayResize, AScreenThatChangesSizeGetsThePictureAtItsOwnScale)
     ASSERT_NE(window, nullptr);
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     ASSERT_NE(renderer, nullptr);
-    // The picture: white in its top-left and bottom-right pixels, black elsewhere.
     SDL_Surface* screen = toolkit.screen;
-    SDL_FillRect(screen, NULL, 0);
-    Uint32 white = SDL_MapRGB(screen->format, 255, 255, 255);
-    SDL_Rect corners[] = {{0, 0, 1, 1}, {319, 239, 1, 1}};
-    for (SDL_Rect& corner : corners)
-        SDL_FillRect(screen, &corner, white);
+    paintCorners(screen);
     SDL_Flip(screen);
     // 640x480 holds it twice as large, from the screen's corner; the first screen
     // held it at another place and scale, and the picture is not painted again.

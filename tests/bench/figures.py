@@ -169,6 +169,22 @@ def flips(log):
         return []
 
 
+def key_delays(sender, log, keys):
+    """PRESSES presses of the keys in turn, each timed from its sending to the end of the next flip, in ms."""
+    delays = []
+    for n in range(PRESSES):
+        painted = len(flips(log))
+        sent = sender.press(keys[n % len(keys)])
+        deadline = time.time() + 2
+        while len(flips(log)) <= painted and time.time() < deadline:
+            time.sleep(0.002)
+        now = flips(log)
+        if len(now) > painted:
+            delays.append((now[painted] - sent) / 1e6)
+        time.sleep(0.05)
+    return delays
+
+
 def at_rest(library):
     """Idle load on each screen and key-to-frame times, for the game and the bare
     waiting program, on one SDL 1.2 library: {what: (percent of a core, [ms])}."""
@@ -197,20 +213,16 @@ def at_rest(library):
                 before = cpu_ns(game.process.pid)
                 time.sleep(IDLE_SECONDS)
                 load = 100.0 * (cpu_ns(game.process.pid) - before) / 1e9 / IDLE_SECONDS
-                delays = []
-                for n in range(PRESSES if timed else 0):
-                    painted = len(flips(log))
-                    sent = sender.press(timed[n % len(timed)])
-                    deadline = time.time() + 2
-                    while len(flips(log)) <= painted and time.time() < deadline:
-                        time.sleep(0.002)
-                    now = flips(log)
-                    if len(now) > painted:
-                        delays.append((now[painted] - sent) / 1e6)
-                    time.sleep(0.03)
+                delays = key_delays(sender, log, timed) if timed else []
                 sender.close()
                 figures[what] = (load, delays)
     return figures
+
+
+def libraries():
+    """Each SDL 1.2 library here, by name, with the folder to load it from (None: the classic one)."""
+    compat = next(iter(glob.glob("/usr/lib/*/sdl12-compat")), None)
+    return [("classic SDL 1.2", None)] + ([("sdl12-compat", compat)] if compat else [])
 
 
 def percentile(values, share):
@@ -219,7 +231,6 @@ def percentile(values, share):
 
 
 def report_at_rest():
-    compat = next(iter(glob.glob("/usr/lib/*/sdl12-compat")), None)
     print("### At rest and a key's way to the screen, Xvfb (depth 24)")
     print()
     print("Processor time over %d s on a still screen (percent of one core, every thread's, from /proc's schedstat), and %d keys sent"
@@ -229,9 +240,7 @@ def report_at_rest():
     print()
     print("| library | program and screen | idle load | key to frame, median | 95th percentile | slowest |")
     print("|---|---|---|---|---|---|")
-    for label, library in [("classic SDL 1.2", None), ("sdl12-compat", compat)]:
-        if label == "sdl12-compat" and not compat:
-            continue
+    for label, library in libraries():
         for what, (load, delays) in at_rest(library).items():
             timing = ("%.1f ms | %.1f ms | %.1f ms" % (statistics.median(delays), percentile(delays, 0.95), max(delays))
                       if delays else " | | ")
@@ -268,23 +277,12 @@ def keys_in_window(display, library, full):
             for key in ("x",) + (("F11",) if full else ()):
                 sender.press(key)
                 time.sleep(1)
-            delays = []
-            for n in range(PRESSES):
-                painted = len(flips(log))
-                sent = sender.press(("Left", "Right")[n % 2])
-                deadline = time.time() + 2
-                while len(flips(log)) <= painted and time.time() < deadline:
-                    time.sleep(0.002)
-                now = flips(log)
-                if len(now) > painted:
-                    delays.append((now[painted] - sent) / 1e6)
-                time.sleep(0.05)
+            delays = key_delays(sender, log, ("Left", "Right"))
             sender.close()
     return delays
 
 
 def report_window_sizes():
-    compat = next(iter(glob.glob("/usr/lib/*/sdl12-compat")), None)
     print("### The desktop's window at each size, Xvfb (depth 24)")
     print()
     print("One whole repaint (`ModuleGame::draw`: the game screen drawn, its picture scaled into the window and"
@@ -294,9 +292,7 @@ def report_window_sizes():
     print()
     print("| library | window | size | repaint | bare frame | ratio | key to frame, median | 95th percentile | slowest |")
     print("|---|---|---|---|---|---|---|---|---|")
-    for label, library in [("classic SDL 1.2", None), ("sdl12-compat", compat)]:
-        if label == "sdl12-compat" and not compat:
-            continue
+    for label, library in libraries():
         for what, screen, full in WINDOW_CASES:
             with VirtualDisplay(size=screen) as display:
                 env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")

@@ -92,3 +92,12 @@ bool sameArea(SDL_Surface* a, Rect area, SDL_Surface* b, int bx, int by)
                 return false;
     return true;
 }
+
+void paintCorners(SDL_Surface* picture)
+{
+    SDL_FillRect(picture, NULL, 0);
+    Uint32 white = SDL_MapRGB(picture->format, 255, 255, 255);
+    SDL_Rect corners[] = {{0, 0, 1, 1}, {319, 239, 1, 1}};
+    for (SDL_Rect& corner : corners)
+        SDL_FillRect(picture, &corner, white);
+}

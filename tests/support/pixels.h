@@ -24,5 +24,8 @@ Rect boundsOfChange(SDL_Surface* surface, Uint32 rgb);
 Rect boundsOfInk(SDL_Surface* surface);
 // Whether two areas of two surfaces hold the same colours at RGB565 precision.
 bool sameArea(SDL_Surface* a, Rect areaA, SDL_Surface* b, int bx, int by);
+// A 320x240 picture black but for its top-left and bottom-right pixels, white: where
+// a screen shows it, its corners and its scale can be read back.
+void paintCorners(SDL_Surface* picture);
 
 #endif
