@@ -1,13 +1,36 @@
 // The desktop's window: any size the player gives it, never smaller than the
-// picture, the picture fitted into it sharp on black; a click lands on the
-// picture's pixel under it, and beside the picture on nothing; F11 and Alt+Enter
-// go to full screen and back, and neither is a press of the game's.
+// picture, the picture fitted into it sharp on black, and of each new picture
+// only what changed shown again; a click lands on the picture's pixel under it,
+// and beside the picture on nothing; F11 and Alt+Enter go to full screen and
+// back, and neither is a press of the game's.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 #include "support/handheld.h"
 #include "support/pixels.h"
 #include "support/wrapped_sdl.h"
 #include "toolkit/toolkit.h"
+
+// What the window sent to the screen (SDL_UpdateRect and SDL_UpdateRects, wrapped).
+static std::vector<SDL_Rect> updated;
+
+extern "C" {
+void __real_SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects);
+void __wrap_SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects)
+{
+    updated.insert(updated.end(), rects, rects + count);
+    __real_SDL_UpdateRects(screen, count, rects);
+}
+void __real_SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+void __wrap_SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    SDL_Rect whole = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    updated.push_back(whole);
+    __real_SDL_UpdateRect(screen, x, y, w, h);
+}
+}
 
 namespace {
 
@@ -169,4 +192,47 @@ TEST(DesktopWindow, F11AndAltEnterGoToFullScreenAndBackAndPressNothing)
     ModuleEvent record = pollOnce(keyboardEvent(SDL_KEYDOWN, SDLK_RETURN));
     EXPECT_EQ(record.type, EVENT_BUTTON);
     EXPECT_EQ(record.button, handheld::SELECT) << "Return alone is SELECT";
+}
+
+// A flip shows again only the parts of the picture that changed, each where the
+// window shows it; a flip of an unchanged picture sends nothing; one that changed
+// in too many places sends the picture whole.
+TEST(DesktopWindow, AFlipShowsOnlyWhatChanged)
+{
+    resize(1000, 650);  // the picture at 66,0, 867x650
+    showCorners();
+    Uint32 white = SDL_MapRGB(toolkit.screen->format, 255, 255, 255);
+    SDL_Rect dot = {100, 60, 1, 1};
+    SDL_FillRect(toolkit.screen, &dot, white);
+    updated.clear();
+    SDL_Flip(toolkit.screen);
+    ASSERT_EQ(updated.size(), 1u);
+    // The middle of picture pixel (100, 60): 66 + 100.5 * 867 / 320, 60.5 * 650 / 240. A
+    // picture pixel covers under three screen pixels each way here, and the sharp
+    // reduction blends one more on each side at most.
+    const int middleX = 66 + 272, middleY = 163;
+    const SDL_Rect& part = updated[0];
+    EXPECT_LE(part.x, middleX);
+    EXPECT_GT(part.x + part.w, middleX);
+    EXPECT_LE(part.y, middleY);
+    EXPECT_GT(part.y + part.h, middleY);
+    EXPECT_LE(part.w, 5);
+    EXPECT_LE(part.h, 5);
+    EXPECT_EQ(windowPixel(middleX, middleY), 0xffffffu) << "the new pixel is shown";
+    expectPictureAt({66, 0, 867, 650});
+    updated.clear();
+    SDL_Flip(toolkit.screen);
+    EXPECT_TRUE(updated.empty()) << "nothing changed, nothing sent";
+    // Every other column of one row: more parts than are worth sending one by one.
+    for (int x = 40; x < 320; x += 16) {
+        SDL_Rect spot = {static_cast<Sint16>(x), 200, 1, 1};
+        SDL_FillRect(toolkit.screen, &spot, white);
+    }
+    updated.clear();
+    SDL_Flip(toolkit.screen);
+    ASSERT_EQ(updated.size(), 1u);
+    EXPECT_EQ(updated[0].x, 66);
+    EXPECT_EQ(updated[0].y, 0);
+    EXPECT_EQ(updated[0].w, 867);
+    EXPECT_EQ(updated[0].h, 650);
 }

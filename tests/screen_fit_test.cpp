@@ -139,7 +139,7 @@ void covered(int at, int shown, int size, int* first, int* last)
 TEST(ScreenFit, WholeMultiplesMakeEachPixelASquareOfItsOwnColour)
 {
     std::vector<uint16_t> picture = pattern();
-    for (int multiple : {1, 2, 3}) {
+    for (int multiple : {1, 2, 3, 4, 6, 9}) {
         ScreenFit fit = {0, 0, 320 * multiple, 240 * multiple, multiple};
         std::vector<uint32_t> out(fit.w * fit.h);
         PictureScaler(fit).scale(&picture[0], 320, &out[0], fit.w);

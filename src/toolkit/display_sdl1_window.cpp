@@ -1,7 +1,8 @@
 // SDL 1.2 on the desktop: the screens draw into a 320x240 picture of the game's
 // own, which SDL_Flip shows in a window of any size, or on the whole screen,
 // placed and scaled by the rule of today's handhelds (screen_fit.h), its pixels
-// sharp and black around it. F11 and Alt+Enter go to full screen and back.
+// sharp and black around it; only the parts of it that changed are scaled and
+// shown again. F11 and Alt+Enter go to full screen and back.
 #include "toolkit/display.h"
 
 #include <stdlib.h>
@@ -30,6 +31,10 @@ int desktopHeight = 0;
 int windowWidth = 0;
 int windowHeight = 0;
 bool fullScreen = false;
+// The picture as the window shows it, to find what a flip changes.
+uint16_t shown[WIDTH * HEIGHT];
+// At most this many parts of the picture are shown again one by one; more are shown whole.
+const int MOST_PARTS = 16;
 
 // Full screen grabs the input, as SDL 1.2 always did; sdl12-compat then reads a
 // hidden pointer's motion as relative, and a click would land where the pointer
@@ -62,9 +67,9 @@ bool isXrgb(const SDL_PixelFormat* format)
            format->Bmask == 0xFF;
 }
 
-// The picture scaled into its place on the window (through a surface of its own
-// where the window's pixels are of another format).
-void scalePicture()
+// The rows of the picture's place from first to last, scaled into the window
+// (through a surface of its own where the window's pixels are of another format).
+void scaleRows(int first, int last)
 {
     SDL_Surface* into = scaled ? scaled : video;
     if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0)
@@ -73,13 +78,102 @@ void scalePicture()
     uint32_t* out = static_cast<uint32_t*>(into->pixels);
     if (!scaled)
         out += placed.y * pitch + placed.x;
-    scaler->scale(static_cast<const uint16_t*>(picture->pixels), picture->pitch / 2, out, pitch);
+    scaler->scaleRows(static_cast<const uint16_t*>(picture->pixels), picture->pitch / 2, out, pitch, first, last);
     if (SDL_MUSTLOCK(into))
         SDL_UnlockSurface(into);
     if (scaled) {
-        SDL_Rect at = {static_cast<Sint16>(placed.x), static_cast<Sint16>(placed.y), 0, 0};
-        SDL_BlitSurface(scaled, NULL, video, &at);
+        SDL_Rect from = {0, static_cast<Sint16>(first), static_cast<Uint16>(placed.w),
+                         static_cast<Uint16>(last - first + 1)};
+        SDL_Rect at = {static_cast<Sint16>(placed.x), static_cast<Sint16>(placed.y + first), 0, 0};
+        SDL_BlitSurface(scaled, &from, video, &at);
     }
+}
+
+void scalePicture()
+{
+    scaleRows(0, placed.h - 1);
+}
+
+// What the window shows from now on.
+void rememberShown()
+{
+    for (int y = 0; y < HEIGHT; ++y)
+        memcpy(shown + y * WIDTH, static_cast<const Uint8*>(picture->pixels) + y * picture->pitch, WIDTH * 2);
+}
+
+bool rowShown(int y)
+{
+    return memcmp(shown + y * WIDTH, static_cast<const Uint8*>(picture->pixels) + y * picture->pitch, WIDTH * 2) == 0;
+}
+
+// The parts of the picture that changed since it was shown, as rectangles of it:
+// bands of changed rows, each cut into runs of changed columns. -1 where there are
+// more than MOST_PARTS.
+int changedParts(SDL_Rect* parts)
+{
+    int count = 0;
+    int y = 0;
+    while (y < HEIGHT) {
+        if (rowShown(y)) {
+            ++y;
+            continue;
+        }
+        bool changed[WIDTH] = {false};
+        int top = y;
+        int bottom = y;
+        // A band takes in rows that did not change between ones that did, a few at most.
+        for (; y < HEIGHT && y - bottom <= 2; ++y) {
+            if (rowShown(y))
+                continue;
+            const uint16_t* now = reinterpret_cast<const uint16_t*>(static_cast<const Uint8*>(picture->pixels) +
+                                                                    y * picture->pitch);
+            for (int x = 0; x < WIDTH; ++x)
+                changed[x] = changed[x] || now[x] != shown[y * WIDTH + x];
+            bottom = y;
+        }
+        for (int x = 0; x < WIDTH;) {
+            if (!changed[x]) {
+                ++x;
+                continue;
+            }
+            int left = x;
+            int right = x;
+            for (; x < WIDTH && x - right < 8; ++x)
+                if (changed[x])
+                    right = x;
+            if (count == MOST_PARTS)
+                return -1;
+            SDL_Rect part = {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left + 1),
+                             static_cast<Uint16>(bottom - top + 1)};
+            parts[count++] = part;
+        }
+    }
+    return count;
+}
+
+// The picture's parts that changed, scaled and shown; all of it where too many did.
+void showChanges()
+{
+    SDL_Rect parts[MOST_PARTS];
+    int count = changedParts(parts);
+    if (count < 0) {
+        scalePicture();
+        SDL_UpdateRect(video, placed.x, placed.y, placed.w, placed.h);
+    }
+    for (int part = 0; part < count; ++part) {
+        SDL_Rect& p = parts[part];
+        int left = 0, right = 0, top = 0, bottom = 0;
+        scaler->shownSpan(true, p.x, p.x + p.w - 1, &left, &right);
+        scaler->shownSpan(false, p.y, p.y + p.h - 1, &top, &bottom);
+        scaleRows(top, bottom);
+        p.x = static_cast<Sint16>(placed.x + left);
+        p.y = static_cast<Sint16>(placed.y + top);
+        p.w = static_cast<Uint16>(right - left + 1);
+        p.h = static_cast<Uint16>(bottom - top + 1);
+    }
+    if (count > 0)
+        SDL_UpdateRects(video, count, parts);
+    rememberShown();
 }
 
 // The window, or the whole screen, anew at a size of at least the picture's:
@@ -108,6 +202,7 @@ bool setMode(int width, int height, Uint32 flags)
     SDL_FillRect(video, NULL, 0);
     scalePicture();
     SDL_UpdateRect(video, 0, 0, 0, 0);
+    rememberShown();
     return true;
 }
 
@@ -184,8 +279,7 @@ extern "C" int SDL_Flip(SDL_Surface* screen)
     }
     if (!video)
         return -1;
-    scalePicture();
-    SDL_UpdateRect(video, placed.x, placed.y, placed.w, placed.h);
+    showChanges();
     return 0;
 }
 

@@ -135,13 +135,28 @@ void PictureScaler::scaleRow(const uint16_t* line, uint32_t* into) const
         converted[x] = channels(line[x]);
     if (whole == 1)
         return;
-    if (whole) {
-        const int copies = whole;
+    switch (whole) {
+    case 0:
+        break;
+    // The window's usual multiples, each a loop of its own that the compiler makes parallel.
+    case 2:
+        for (int x = 0; x < WIDTH; ++x)
+            into[2 * x] = into[2 * x + 1] = source[x];
+        return;
+    case 3:
+        for (int x = 0; x < WIDTH; ++x)
+            into[3 * x] = into[3 * x + 1] = into[3 * x + 2] = source[x];
+        return;
+    case 4:
+        for (int x = 0; x < WIDTH; ++x)
+            into[4 * x] = into[4 * x + 1] = into[4 * x + 2] = into[4 * x + 3] = source[x];
+        return;
+    default:
         for (int x = 0; x < WIDTH; ++x) {
             const uint32_t pixel = source[x];
-            for (int copy = 0; copy < copies; ++copy)
+            for (int copy = 0; copy < whole; ++copy)
                 into[copy] = pixel;
-            into += copies;
+            into += whole;
         }
         return;
     }
@@ -153,16 +168,22 @@ void PictureScaler::scaleRow(const uint16_t* line, uint32_t* into) const
 
 void PictureScaler::scale(const uint16_t* picture, int picturePitch, uint32_t* out, int outPitch) const
 {
+    scaleRows(picture, picturePitch, out, outPitch, 0, height - 1);
+}
+
+void PictureScaler::scaleRows(const uint16_t* picture, int picturePitch, uint32_t* out, int outPitch, int from,
+                              int to) const
+{
     if (!columns || !rows || !lines || !source)
         return;
     uint32_t* first = lines;
     uint32_t* second = lines + width;
-    for (int y = 0; y < height; ++y) {
+    for (int y = from < 0 ? 0 : from; y <= to && y < height; ++y) {
         const Tap& tap = rows[y];
         uint32_t* into = out + y * outPitch;
         // A row made of the same picture rows as the one above (a whole multiple's
         // square of pixels) is a copy of it.
-        if (y > 0 && tap.first == rows[y - 1].first && tap.second == rows[y - 1].second &&
+        if (y > from && tap.first == rows[y - 1].first && tap.second == rows[y - 1].second &&
             tap.weight == rows[y - 1].weight) {
             memcpy(into, into - outPitch, width * sizeof(uint32_t));
             continue;
@@ -174,4 +195,22 @@ void PictureScaler::scale(const uint16_t* picture, int picturePitch, uint32_t* o
         for (int x = 0; x < width; ++x)
             into[x] = blend(first[x], second[x], tap.weight);
     }
+}
+
+bool PictureScaler::shownSpan(bool across, int first, int last, int* shownFirst, int* shownLast) const
+{
+    const Tap* taps = across ? columns : rows;
+    int size = across ? width : height;
+    *shownFirst = -1;
+    *shownLast = -1;
+    if (!taps)
+        return false;
+    for (int at = 0; at < size; ++at) {
+        if (taps[at].second < first || taps[at].first > last)
+            continue;
+        if (*shownFirst < 0)
+            *shownFirst = at;
+        *shownLast = at;
+    }
+    return *shownFirst >= 0;
 }

@@ -33,6 +33,12 @@ public:
     ~PictureScaler();
     // pitches in pixels
     void scale(const uint16_t* picture, int picturePitch, uint32_t* out, int outPitch) const;
+    // The same for the rows of the result from first to last alone.
+    void scaleRows(const uint16_t* picture, int picturePitch, uint32_t* out, int outPitch, int first,
+                   int last) const;
+    // The result's columns (across) or rows that the picture's columns or rows
+    // from first to last have a part in: *shownFirst to *shownLast; false for none.
+    bool shownSpan(bool across, int first, int last, int* shownFirst, int* shownLast) const;
 
 private:
     // For each column or row of the result: the picture's two that it blends,

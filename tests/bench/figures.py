@@ -277,7 +277,7 @@ def keys_in_window(display, library, full):
             for key in ("x",) + (("F11",) if full else ()):
                 sender.press(key)
                 time.sleep(1)
-            delays = key_delays(sender, log, ("Left", "Right"))
+            delays = key_delays(sender, log, ("Right", "Left"))
             sender.close()
     return delays
 

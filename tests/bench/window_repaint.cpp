@@ -1,7 +1,9 @@
 // The game's whole repaint in a real window, or in full screen as F11 gives it:
-// the game screen drawn, its picture scaled into the window and shown. Prints
-// the median of FRAMES repaints in microseconds. Run in an X server whose
-// screen gives the window the size measured; bare_frame shows the same size.
+// the game screen drawn, its picture scaled into the window and shown, where the
+// window showed a black picture before (shown between the timed repaints), so
+// that every pixel is new. Prints the median of FRAMES repaints in microseconds.
+// Run in an X server whose screen gives the window the size measured;
+// bare_frame shows the same size.
 //   window_repaint [--full-screen] [FRAMES]
 #include <algorithm>
 #include <chrono>
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
     SDL_Surface* window = SDL_GetVideoSurface();
     std::vector<double> times;
     for (int n = 0; n < frames + 10; ++n) {
+        SDL_FillRect(toolkit.screen, nullptr, 0);
+        SDL_Flip(toolkit.screen);
         auto start = std::chrono::steady_clock::now();
         scene.game.draw();
         std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;

@@ -90,7 +90,8 @@ int SDL_Flip(void* screen)
     return result;
 }
 
-/* The game on the desktop has SDL_Flip of its own, which updates its window. */
+/* The game on the desktop has SDL_Flip of its own, which updates its window, or
+ * the parts of it that changed; SDL_UpdateRect may call SDL_UpdateRects itself. */
 void SDL_UpdateRect(void* screen, int x, int y, unsigned w, unsigned h)
 {
     static void (*update)(void*, int, int, unsigned, unsigned);
@@ -98,7 +99,19 @@ void SDL_UpdateRect(void* screen, int x, int y, unsigned w, unsigned h)
         *(void**)&update = below("SDL_UpdateRect");
     if (!flipping)
         note('p');
+    ++flipping;
     update(screen, x, y, w, h);
+    --flipping;
+}
+
+void SDL_UpdateRects(void* screen, int count, void* rects)
+{
+    static void (*update)(void*, int, void*);
+    if (!update)
+        *(void**)&update = below("SDL_UpdateRects");
+    if (!flipping)
+        note('p');
+    update(screen, count, rects);
 }
 
 /* The game on SDL2 has SDL_Flip of its own, which presents a renderer. */
