@@ -197,7 +197,8 @@ def describe(args, top, arch, needs):
 
 
 def lay_out(args, stage):
-    """The port's folder in stage: its path, and the newest version of each runtime it needs."""
+    """The port's folder in stage: its path, the newest version of each runtime it
+    needs, and those the game alone needs."""
     game_facts = elf(args.binary)
     arch = port_arch(args.binary, game_facts)
     libraries = carried_libraries(game_facts, args.sysroot, arch)
@@ -210,7 +211,7 @@ def lay_out(args, stage):
     # Stripping keeps a file's version needs: the game's are those read before.
     needs = newest_needs([game_facts] + [facts for _, facts in libraries.values()])
     describe(args, top, arch, needs)
-    return top, needs
+    return top, needs, game_facts["versions"]
 
 
 def zip_port(top, zip_path):
@@ -233,6 +234,10 @@ def zip_port(top, zip_path):
                 archive.writestr(info, data.read())
 
 
+def named(needs):
+    return ", ".join("%s %s" % item for item in sorted(needs.items())) or "nothing"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--binary", required=True)
@@ -247,7 +252,7 @@ def main():
     stage = os.path.join(args.out, "port.new")
     shutil.rmtree(stage, ignore_errors=True)
     try:
-        top, needs = lay_out(args, stage)
+        top, needs, game_needs = lay_out(args, stage)
         zip_port(top, os.path.join(stage, PORT + ".zip"))
     except (PortError, subprocess.CalledProcessError, OSError) as error:
         shutil.rmtree(stage, ignore_errors=True)
@@ -257,9 +262,8 @@ def main():
     os.replace(os.path.join(stage, "ports"), os.path.join(args.out, "ports"))
     os.replace(os.path.join(stage, PORT + ".zip"), os.path.join(args.out, PORT + ".zip"))
     shutil.rmtree(stage)
-    print("tessel: the port is in %s and %s; it needs %s" % (
-        os.path.join(args.out, "ports", PORT), os.path.join(args.out, PORT + ".zip"),
-        ", ".join("%s %s" % item for item in sorted(needs.items()))))
+    print("tessel: the port is in %s and %s; it needs %s; the game alone %s" % (
+        os.path.join(args.out, "ports", PORT), os.path.join(args.out, PORT + ".zip"), named(needs), named(game_needs)))
     return 0
 
 

@@ -309,6 +309,32 @@ class Layout(unittest.TestCase):
         with open(os.path.join(folder, "port.json")) as f:
             self.assertEqual(json.load(f)["attr"]["min_glibc"], "2.36")
 
+    def test_min_glibc_is_the_games_where_the_game_needs_a_newer_one_than_every_carried_library(self):
+        # A game that needs the C library of 2.36 (arc4random) and carries SDL2_ttf, which needs 2.17.
+        made = tempfile.mkdtemp(prefix="tessel-game-")
+        self.addCleanup(shutil.rmtree, made, True)
+        stub, game = os.path.join(made, "libSDL2_ttf-2.0.so.0"), os.path.join(made, "tessel.aarch64")
+        subprocess.run(["aarch64-linux-gnu-gcc", "-shared", "-fPIC", "-Wl,-soname,libSDL2_ttf-2.0.so.0", "-o", stub,
+                        "-x", "c", "/dev/null"], check=True)
+        with open(os.path.join(made, "game.c"), "w") as f:
+            f.write("#include <stdlib.h>\nint main(void) { return (int)(arc4random() & 1); }\n")
+        subprocess.run(["aarch64-linux-gnu-gcc", "-o", game, os.path.join(made, "game.c"), "-Wl,--no-as-needed", stub],
+                       check=True)
+        run, out = self.port(binary=game)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        with open(os.path.join(out, "ports", "tessel", "port.json")) as f:
+            self.assertEqual(json.load(f)["attr"]["min_glibc"], "2.36")
+        self.assertRegex(run.stdout.splitlines()[-1], r"; it needs (.*, )?GLIBC 2\.36; the game alone (.*, )?GLIBC 2\.36$")
+
+    def test_the_closing_line_names_what_the_game_alone_needs(self):
+        run, _ = self.port()
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        game = os.path.join(GAME, "tessel.aarch64")
+        alone = ", ".join("%s %s" % (runtime, max(version_needs(game, runtime), key=as_tuple))
+                          for runtime in ("CXXABI", "GCC", "GLIBC", "GLIBCXX") if version_needs(game, runtime))
+        self.assertIn("GCC", alone, "the game needs the device's unwinder")
+        self.assertTrue(run.stdout.splitlines()[-1].endswith("; the game alone " + alone), run.stdout)
+
 
 class LaunchScript(unittest.TestCase):
     """The launch script runs as on a device: from the ports folder, sourcing a
