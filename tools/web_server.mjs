@@ -26,13 +26,15 @@ const COMPRESSED = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.webmanif
 // with gzip, compressed as most static hosts serve them. A test may have scripts
 // of its own run before the page's (inject: each goes first in every HTML file's
 // head), may take the host off the network (offline(true): every request's
-// connection is dropped unanswered, as where there is no network), and may hold
-// some files back, as a slow network would, until it lets them through.
+// connection is dropped unanswered, as where there is no network), may drop the
+// connections of some files alone (drop), and may hold some files back, as a slow
+// network would, until it lets them through.
 export async function startServer(folder, port = 0, {gzip = false, inject = []} = {}) {
   let root = resolve(folder);
   let caching = 'no-cache';
   let offline = false;
   let held = null;
+  let dropped = new Set();
   const injected = inject.map((script) => `<script>${script}</script>`).join('');
   const server = createServer(async (request, response) => {
     if (offline) {
@@ -49,6 +51,10 @@ export async function startServer(folder, port = 0, {gzip = false, inject = []} 
     // Nothing outside the folder is served, whatever the request's path says.
     if (file === null || (file !== root && !file.startsWith(root + sep))) {
       response.writeHead(404).end();
+      return;
+    }
+    if (dropped.has(basename(file))) {
+      request.socket.destroy();
       return;
     }
     if (held && held.names.has(basename(file))) await held.gate;
@@ -80,6 +86,7 @@ export async function startServer(folder, port = 0, {gzip = false, inject = []} 
       offline = off;
       if (off) server.closeAllConnections();
     },
+    drop(...names) { dropped = new Set(names); },
     holdBack(...names) {
       let open;
       const gate = new Promise((done) => { open = done; });

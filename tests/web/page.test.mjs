@@ -118,6 +118,110 @@ for (const [how, press] of [['a key', (tab) => tab.press('x')], ['a click', (tab
   });
 }
 
+// The title's picture the page shows is the game's own frame: a file of another
+// size is left to the game, and the canvas stays as it was till the game draws.
+test('a title\'s picture of another size than the canvas is left to the game', LIMIT, async () => {
+  const smaller = (folder) => {
+    const path = join(folder, 'tessel-title.data');
+    const bmp = readFileSync(path);
+    const [width, height] = [bmp.readInt32LE(18), bmp.readInt32LE(22)];
+    const stride = Math.ceil(width / 2) * 4;
+    // The same picture's top rows, 160 wide: a whole, valid picture of another size.
+    const rows = 120;
+    const out = Buffer.alloc(bmp.readUInt32LE(10) + 320 * rows);
+    bmp.copy(out, 0, 0, bmp.readUInt32LE(10));
+    out.writeUInt32LE(out.length, 2);
+    out.writeInt32LE(160, 18);
+    out.writeInt32LE(height < 0 ? -rows : rows, 22);
+    for (let y = 0; y < rows; y++)
+      bmp.copy(out, bmp.readUInt32LE(10) + 320 * y, bmp.readUInt32LE(10) + stride * y, bmp.readUInt32LE(10) + stride * y + 320);
+    writeFileSync(path, out);
+    assert.ok(width === 320 && Math.abs(height) === 240);
+  };
+  await web.withChangedPage(suite.browser, smaller, {}, async ({tab, server}) => {
+    server.holdBack('tessel.data');
+    await tab.goto(server.url);
+    // The page has done with the title's file once it hands it to the game.
+    await tab.waitFor(() => Boolean(window.Module && window.Module.tesselTitle));
+    assert.ok(await tab.evaluate(async () => (await window.Module.tesselTitle) !== null), 'the file was had');
+    const pixels = await web.canvasPixels(tab);
+    assert.equal(pixels.some((value) => value !== 0), false, 'the page drew a picture of another size');
+    server.letThrough();
+  });
+});
+
+// Until the game has come, a press on the title is kept for it; a press elsewhere
+// on the page (its heading, a margin) is none of the game's.
+test('a press on the page beside the game is not kept for the game', LIMIT, async () => {
+  await withTab({}, async ({tab, server}) => {
+    server.holdBack('tessel.data');
+    await tab.goto(server.url);
+    await web.expectFrame(tab, frames.title(), 'the title, the game\'s data held back');
+    await web.clickOn(tab, 'h1');
+    await tab.click(3, 3);
+    server.letThrough();
+    await web.expectTitle(tab, frames, 'the game\'s title, not the game');
+    // Had a press been kept, this would move a piece; on the title it starts the game.
+    await tab.press('ArrowDown');
+    await web.expectFrame(tab, frames.game(), 'the first game frame');
+    await tab.press('ArrowDown');
+    await web.expectFrame(tab, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'one move');
+  });
+});
+
+// A browser that tells of a first paint before its first paint with content:
+// only the one with content is the page's paint, and nothing is asked for before it.
+const PAINT_WITHOUT_CONTENT = `(() => {
+  window.asked = [];
+  const fetchOf = window.fetch.bind(window);
+  window.fetch = (what, ...rest) => { window.asked.push(String(what)); return fetchOf(what, ...rest); };
+  const types = PerformanceObserver.supportedEntryTypes.filter((type) => type !== 'largest-contentful-paint');
+  Object.defineProperty(PerformanceObserver, 'supportedEntryTypes', {get: () => types});
+  const Real = PerformanceObserver;
+  window.PerformanceObserver = class extends Real {
+    constructor(callback) {
+      super((list, observer) => { if (window.contentPainted) callback(list, observer); else window.heldPaint = () => callback(list, observer); });
+      this.told = callback;
+    }
+    observe(options) {
+      super.observe(options);
+      const bare = {getEntries: () => [{name: 'first-paint', entryType: 'paint', startTime: 1}]};
+      this.told(bare, this);
+      window.firstPaintTold = true;
+    }
+  };
+  Object.defineProperty(window.PerformanceObserver, 'supportedEntryTypes', {get: () => types});
+})();`;
+test('a first paint without content is not the page\'s paint', LIMIT, async () => {
+  await withTab({init: [PAINT_WITHOUT_CONTENT]}, async ({tab, server}) => {
+    await tab.goto(server.url);
+    await tab.waitFor(() => window.firstPaintTold === true);
+    assert.deepEqual(await tab.evaluate(() => window.asked), [], 'asked for before the paint with content');
+    await tab.evaluate(() => {
+      window.contentPainted = true;
+      if (window.heldPaint) window.heldPaint();
+    });
+    await web.expectTitle(tab, frames, 'the title once the page has painted');
+    assert.ok((await tab.evaluate(() => window.asked)).includes('tessel-title.data'));
+  });
+});
+
+// The title's own file lost at the network (no answer at all): the game is still
+// asked for, starts at its own title, and the page says once what it could not load.
+test('a title\'s picture that the network loses leaves the game to start at its own title', LIMIT, async () => {
+  await withTab({}, async ({tab, server}) => {
+    server.drop('tessel-title.data');
+    await tab.goto(server.url);
+    await expectLine(tab, web.START_LINE);
+    await tab.waitFor(() => document.body.getAttribute('data-game') === 'reading');
+    const {lines} = await tab.console();
+    const said = lines.filter((line) => line.startsWith('tessel: the title\'s picture could not be loaded ('));
+    assert.equal(said.length, 1, lines.join('\n'));
+    await tab.press('x');
+    await web.expectFrame(tab, frames.game(), 'the first game frame');
+  });
+});
+
 // This SDL draws every picture by reading its canvas back: each 2D canvas is
 // made for that, or every read is slow, though the console stays quiet.
 test('every 2D canvas the game draws with is made for reading back', LIMIT, async () => {

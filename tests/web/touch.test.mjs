@@ -24,6 +24,8 @@ const RECORDER = `(() => {
   }, true);
   window.buzzes = [];
   navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
+  // The pointer that last pressed a control, for a capture the test takes away.
+  window.addEventListener('pointerdown', (event) => { window.lastPointer = event.pointerId; }, true);
   // The fingers on the screen as the page last heard of them, for a touch the test cuts short.
   window.touching = [];
   for (const type of ['touchstart', 'touchmove'])
@@ -237,6 +239,28 @@ test('two thumbs press two controls at once, and each lets go when its finger li
     assert.equal(await tab.evaluate(() => document.querySelectorAll('.pad button.pressed').length), 0);
     // Left finds no piece right of the hole; up moves the one below it: nothing else.
     await web.expectFrame(tab, frames.game(web.SOLVED, 0), 'no move for either against the edge');
+  });
+});
+
+// A control whose finger the browser takes away (its pointer capture lost) lets
+// go at once, and its finger's lift sends nothing more.
+test('a control that loses its finger lets go at once', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (tab) => {
+    await tapToStart(tab);
+    const left = await web.centreOf(tab, '.pad [data-key="ArrowLeft"]');
+    await tab.evaluate(() => window.keyLog.splice(0));
+    await tab.fingerDown(1, ...left);
+    assert.deepEqual(await tab.evaluate(() => window.keyLog.splice(0)), ['down ArrowLeft']);
+    // The browser's event made by the page, as for a touch cut short: no driver
+    // takes a capture away (a release by the page is told of by no engine here).
+    await tab.evaluate(() => {
+      const lost = new PointerEvent('lostpointercapture', {pointerId: window.lastPointer, pointerType: 'touch', bubbles: true});
+      document.querySelector('.pad [data-key="ArrowLeft"]').dispatchEvent(lost);
+    });
+    await tab.waitFor(() => document.querySelectorAll('.pad button.pressed').length === 0);
+    assert.deepEqual(await tab.evaluate(() => window.keyLog.splice(0)), ['up ArrowLeft']);
+    await tab.fingerUp(1);
+    assert.deepEqual(await tab.evaluate(() => window.keyLog.splice(0)), []);
   });
 });
 
