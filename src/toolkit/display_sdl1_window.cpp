@@ -118,7 +118,7 @@ int changedParts(SDL_Rect* parts)
             ++y;
             continue;
         }
-        bool changed[WIDTH] = {false};
+        unsigned char changed[WIDTH] = {0};
         int top = y;
         int bottom = y;
         // A band takes in rows that did not change between ones that did, a few at most.
@@ -127,8 +127,10 @@ int changedParts(SDL_Rect* parts)
                 continue;
             const uint16_t* now = reinterpret_cast<const uint16_t*>(static_cast<const Uint8*>(picture->pixels) +
                                                                     y * picture->pitch);
+            const uint16_t* before = shown + y * WIDTH;
+            // Every column looked at, without a branch: a loop the compiler makes parallel.
             for (int x = 0; x < WIDTH; ++x)
-                changed[x] = changed[x] || now[x] != shown[y * WIDTH + x];
+                changed[x] |= static_cast<unsigned char>(now[x] != before[x]);
             bottom = y;
         }
         for (int x = 0; x < WIDTH;) {

@@ -140,8 +140,14 @@ void PictureScaler::scaleRow(const uint16_t* line, uint32_t* into) const
         break;
     // The window's usual multiples, each a loop of its own that the compiler makes parallel.
     case 2:
-        for (int x = 0; x < WIDTH; ++x)
-            into[2 * x] = into[2 * x + 1] = source[x];
+        for (int x = 0; x < WIDTH; x += 2) {
+            const uint32_t first = source[x];
+            const uint32_t second = source[x + 1];
+            into[2 * x] = first;
+            into[2 * x + 1] = first;
+            into[2 * x + 2] = second;
+            into[2 * x + 3] = second;
+        }
         return;
     case 3:
         for (int x = 0; x < WIDTH; ++x)

@@ -253,12 +253,15 @@ WINDOW_CASES = [("640×480 window", "1366x768", False), ("1920×1440 window", "3
                 ("full screen, 3840×2160", "3840x2160", True)]
 
 
-def medians_in_window(env, full):
-    """The game's whole repaint and the bare program's frame of the same size, in µs, on one screen."""
-    game = subprocess.run([os.path.join(BENCH, "window_repaint")] + (["--full-screen"] if full else []),
-                          cwd=ROOT, env=env, capture_output=True, text=True, check=True).stdout.splitlines()[-1].split()
-    bare = subprocess.run([os.path.join(BENCH, "bare_frame")] + game[0].split("x") + (["--full-screen"] if full else []),
-                          cwd=ROOT, env=env, capture_output=True, text=True, check=True).stdout.split()
+def medians_in_window(env, full, core=None):
+    """The game's whole repaint and the bare program's frame of the same size, in µs,
+    on one screen; with core, each program on that core alone."""
+    pinned = ["taskset", "-c", str(core)] if core is not None else []
+    flag = ["--full-screen"] if full else []
+    game = subprocess.run(pinned + [os.path.join(BENCH, "window_repaint")] + flag, cwd=ROOT, env=env,
+                          capture_output=True, text=True, check=True).stdout.splitlines()[-1].split()
+    bare = subprocess.run(pinned + [os.path.join(BENCH, "bare_frame")] + game[0].split("x") + flag, cwd=ROOT, env=env,
+                          capture_output=True, text=True, check=True).stdout.split()
     return game[0], float(game[1]), float(bare[1])
 
 
@@ -286,12 +289,16 @@ def report_window_sizes():
     print("### The desktop's window at each size, Xvfb (depth 24)")
     print()
     print("One whole repaint (`ModuleGame::draw`: the game screen drawn, its picture scaled into the window and"
-          " shown), median of 200, beside `bare_frame`, a bare SDL 1.2 program that shows one frame of the same"
-          " size (a picture of the window's size blitted whole and the window updated), in the same run; and %d"
-          " keys sent through XTest to the real game, each timed to the end of the frame that follows it." % PRESSES)
+          " shown, every pixel new), median of 200, beside `bare_frame`, a bare SDL 1.2 program that shows one frame"
+          " of the same size (a picture of the window's size blitted whole and the window updated), in the same run:"
+          " with the X server and each program wherever the system puts them, and with all of them on one core, where"
+          " the server reads what the program wrote from the cache they share. And %d keys sent through XTest to the"
+          " real game, each timed to the end of the frame that follows it." % PRESSES)
     print()
-    print("| library | window | size | repaint | bare frame | ratio | key to frame, median | 95th percentile | slowest |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("| library | window | size | repaint | bare frame | ratio | on one core: repaint, bare frame, ratio |"
+          " key to frame, median | 95th percentile | slowest |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    core = sorted(os.sched_getaffinity(0))[-1]
     for label, library in libraries():
         for what, screen, full in WINDOW_CASES:
             with VirtualDisplay(size=screen) as display:
@@ -300,10 +307,15 @@ def report_window_sizes():
                     env["LD_LIBRARY_PATH"] = library
                 size, game, bare = medians_in_window(env, full)
                 delays = keys_in_window(display, library, full)
+            with VirtualDisplay(size=screen) as display:
+                os.sched_setaffinity(display.server.pid, {core})
+                env["DISPLAY"] = display.name
+                _, pinned_game, pinned_bare = medians_in_window(env, full, core)
             timing = ("%.1f ms | %.1f ms | %.1f ms" % (statistics.median(delays), percentile(delays, 0.95), max(delays))
                       if delays else " | | ")
-            print("| %s | %s | %s | %.2f ms | %.2f ms | %.2f× | %s |" % (label, what, size, game / 1000, bare / 1000,
-                                                                    game / bare, timing))
+            print("| %s | %s | %s | %.2f ms | %.2f ms | %.2f× | %.2f ms, %.2f ms, %.2f× | %s |" % (
+                label, what, size, game / 1000, bare / 1000, game / bare, pinned_game / 1000, pinned_bare / 1000,
+                pinned_game / pinned_bare, timing))
     print()
 
 
