@@ -264,6 +264,7 @@ class Handheld(unittest.TestCase):
         share = (ticks[1] - ticks[0]) / 100 / (ended - began)
         print("tessel: at the title the game's loop took %.0f %% of a processor over %.1f s, with %d voluntary "
               "context switches" % (share * 100, ended - began, switches[1] - switches[0]))
+        self.assertGreater(share, 0.8, "the loop does not take the processor: it waits")
         self.assertLessEqual(switches[1] - switches[0], 2 * seconds, "the loop rests")
 
 

@@ -43,11 +43,33 @@ class Frames:
     def title(self):
         return self.render("about")
 
-    def read_board(self, pixels):
-        """Which piece stands in each cell of a screen's 320x240 frame; 0 where the background shows."""
+    def read_board(self, pixels, screen=None):
+        """Which piece stands in each cell of a screen's 320x240 frame; 0 where the background shows.
+        With screen (width, height, place), pixels are a whole screen's at 5-6-5 precision, the
+        picture shown at place (as SCREENS gives it): only the screen pixels that each lie
+        within one picture pixel are read, the middle one of each picture pixel."""
         solved = self.game()
-        pieces = {cell_pixels(solved, n - 1): n for n in range(1, 16)}
-        return tuple(pieces.get(cell_pixels(pixels, k), 0) for k in range(16))
+        if screen is None:
+            pieces = {cell_pixels(solved, n - 1): n for n in range(1, 16)}
+            return tuple(pieces.get(cell_pixels(pixels, k), 0) for k in range(16))
+        width, _, (left, top, w, h, _) = screen
+        columns = [shown_middle(left, w, 320, x) for x in range(320)]
+        rows = [shown_middle(top, h, 240, y) for y in range(240)]
+
+        def seen(cell):
+            x0, y0 = cell_start(cell % 4), cell_start(cell // 4)
+            return [(dx, dy, pixels[(rows[y0 + dy] * width + columns[x0 + dx]) * 3:][:3])
+                    for dy in range(56) for dx in range(56)
+                    if columns[x0 + dx] is not None and rows[y0 + dy] is not None]
+
+        def piece_of(cell):
+            known = seen(cell)
+            for n in range(1, 16):
+                x0, y0 = cell_start((n - 1) % 4), cell_start((n - 1) // 4)
+                if all(solved[((y0 + dy) * 320 + x0 + dx) * 3:][:3] == value for dx, dy, value in known):
+                    return n
+            return 0
+        return tuple(piece_of(k) for k in range(16))
 
     def game(self, board=puzzle.SOLVED, moves=0, flash=False):
         """The game's frame; with flash, the counter white, as the win shows it."""
@@ -70,6 +92,13 @@ def covered(at, shown, size):
     first = at * size // shown
     last = min(size - 1, -(-(at + 1) * size // shown) - 1)
     return first, last
+
+
+def shown_middle(start, shown, size, at):
+    """The screen pixel in the middle of the picture's pixel at, along one side, where
+    that screen pixel lies within this one picture pixel alone; else None."""
+    pixel = (2 * at + 1) * shown // (2 * size)
+    return start + pixel if covered(pixel, shown, size) == (at, at) else None
 
 
 def picture_fault(shot, width, height, frame, place):

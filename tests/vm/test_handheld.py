@@ -122,23 +122,23 @@ class Handheld(unittest.TestCase):
             self.expect(vm, FRAMES.game(), "game")
             self.press(vm, "DOWN")
             moved = self.expect(vm, FRAMES.game(puzzle.play(puzzle.SOLVED, ["Down"])[0], 1), "moved")
-            # The button printed A shuffles: the board changes, whatever it becomes.
+            # The button printed A shuffles: the board read back from the screen is
+            # another one, with every piece, at zero moves.
+            before = FRAMES.read_board(reduce565(moved), (self.width, self.height, self.place))
+            self.assertEqual(before, puzzle.play(puzzle.SOLVED, ["Down"])[0], "the moved board read back")
             self.press(vm, "A")
             deadline = time.time() + 60
-            shuffled = moved
-            while shuffled == moved and time.time() < deadline:
+            shuffled = before
+            while (shuffled == before or sorted(shuffled) != list(range(16))) and time.time() < deadline:
                 time.sleep(0.2)
-                shuffled = vm.screen()
-            self.assertNotEqual(shuffled, moved, "A shuffled nothing")
-            time.sleep(1)
-            shuffled = vm.screen()
+                shuffled = FRAMES.read_board(reduce565(vm.screen()), (self.width, self.height, self.place))
+            self.assertTrue(shuffled != before and sorted(shuffled) == list(range(16)), "A shuffled nothing")
+            self.expect(vm, FRAMES.game(shuffled, 0), "shuffled")
             self.press(vm, "Y")
             self.expect(vm, FRAMES.title(), "help")
+            # Any button goes back to the game as it was: B there puts nothing back.
             self.press(vm, "B")
-            deadline = time.time() + 60
-            while vm.screen() != shuffled and time.time() < deadline:
-                time.sleep(0.2)
-            self.assertEqual(vm.screen(), shuffled, "help went back to the game as it was")
+            self.expect(vm, FRAMES.game(shuffled, 0), "the same shuffled board after help")
             self.press(vm, "START")
             deadline = time.time() + 60
             while "pm_finish" not in vm.run("cat /run/record")[1] and time.time() < deadline:
