@@ -250,17 +250,23 @@ test('the start-up gives the page a turn only once its slice is spent', LIMIT, a
   const clock = (step) => `(() => {
     let now = 0;
     performance.now = () => (now += ${step});
-    // A turn is given by scheduler.yield where the browser has it, else by a message the page sends itself.
+    // A turn is given by scheduler.yield where the browser has it, else by a message the page
+    // sends itself; only those that the game's start-up gives count, as their callers say.
     window.turns = 0;
+    const fromStartUp = () => /tessel\.js/.test(new Error().stack || '');
     if (window.scheduler && scheduler.yield) {
       const give = scheduler.yield.bind(scheduler);
-      scheduler.yield = () => { window.turns += 1; return give(); };
+      scheduler.yield = () => { if (fromStartUp()) window.turns += 1; return give(); };
     }
     const post = MessagePort.prototype.postMessage;
     MessagePort.prototype.postMessage = function(...message) {
-      window.turns += 1;
+      if (fromStartUp()) window.turns += 1;
       return post.apply(this, message);
     };
+    // Another sender on the page, as a page's other scripts may be: none of the start-up's turns.
+    const other = new MessageChannel();
+    other.port1.onmessage = () => {};
+    setInterval(() => other.port2.postMessage(null), 5);
   })();`;
   for (const [step, what] of [[0, 'standing still'], [100, 'leaping ahead']]) {
     await withTab({init: [clock(step)]}, async ({tab, server}) => {

@@ -288,12 +288,15 @@ test('a press with a finger buzzes briefly, a mouse never; no long press selects
   });
 });
 
-test('the full-screen button puts the page in full screen and back', LIMIT, async () => {
+test('the full-screen button puts the page in full screen and back', LIMIT, async (t) => {
   await withPhone(PORTRAIT, async (tab) => {
     const enabled = await tab.evaluate(() => document.fullscreenEnabled);
     const visible = await tab.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).visibility === 'visible');
     assert.equal(visible, enabled, 'the button shows where the browser allows full screen');
-    if (!enabled) return;
+    if (!enabled) {
+      t.skip(`${web.ENGINE} allows no full screen here: the button is hidden, and nothing is left to press`);
+      return;
+    }
     await web.tapOn(tab, '#fullscreen');
     await tab.waitFor(() => document.fullscreenElement === document.documentElement);
     // Full screen may be another size: the button is where the page lays it out once the
