@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "game/module_game.h"
+#include "support/puzzle_model.h"
 
 namespace {
 
-using Board = std::array<int32_t, 16>;
-
-const Board kSolved = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
+using puzzle::Board;
+using puzzle::kSolved;
 
 Board boardOf(const ModuleGame& game)
 {
@@ -37,17 +37,10 @@ int apply(ModuleGame& game, Move m)
     }
 }
 
-// The test's own model of a move: where the piece that slides comes from.
 bool modelMove(Board& b, Move m)
 {
-    int hole = static_cast<int>(std::find(b.begin(), b.end(), 0) - b.begin());
-    int row = hole / 4, column = hole % 4;
-    int fromRow = row + (m == Up ? 1 : m == Down ? -1 : 0);
-    int fromColumn = column + (m == Left ? 1 : m == Right ? -1 : 0);
-    if (fromRow < 0 || fromRow > 3 || fromColumn < 0 || fromColumn > 3)
-        return false;
-    std::swap(b[hole], b[fromRow * 4 + fromColumn]);
-    return true;
+    const int32_t direction[] = {handheld::UP, handheld::DOWN, handheld::LEFT, handheld::RIGHT};
+    return puzzle::move(b, direction[m]);
 }
 
 }  // namespace
@@ -152,12 +145,8 @@ TEST(Board, ShuffleMakesExactly250MovesAsTheDrawsSay)
 
     srand(seed);
     Board model = kSolved;
-    const Move drawTable[] = {Down, Up, Left, Right};
-    int succeeded = 0, draws = 0;
-    while (succeeded < 250) {
-        ++draws;
-        succeeded += modelMove(model, drawTable[rand() % 4]) ? 1 : 0;
-    }
+    int draws = 0;
+    puzzle::shuffle(model, &draws);
     EXPECT_GT(draws, 250) << "a corner start makes some draws fail";
     EXPECT_EQ(boardOf(game), model);
     EXPECT_EQ(game.moves, 0);

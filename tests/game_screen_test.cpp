@@ -13,6 +13,7 @@
 #include "support/compose.h"
 #include "support/handheld.h"
 #include "support/pixels.h"
+#include "support/puzzle_model.h"
 #include "support/wrapped_sdl.h"
 
 // The clock and the seed as the game screen sees them.
@@ -129,39 +130,42 @@ TEST_F(GameScreen, EachFrameShowsEveryPieceInItsCellAndTheCountInGreen)
 TEST_F(GameScreen, EveryButtonRepaintsAndOnlyTheNamedOnesAct)
 {
     // From a board whose hole is inside, so that every move can be made.
-    const int32_t start[16] = {1, 2, 3, 4, 5, 0, 7, 8, 9, 6, 11, 12, 13, 10, 14, 15};
+    const puzzle::Board start = {1, 2, 3, 4, 5, 0, 7, 8, 9, 6, 11, 12, 13, 10, 14, 15};
     for (int code = 0; code <= 20; ++code) {
         SCOPED_TRACE(code);
         WatchedGame game;
         game.setup();
-        std::copy(start, start + 16, game.board);
+        std::copy(start.begin(), start.end(), game.board);
         game.moves = 7;
         game.running = true;
-        ModuleGame expected;
-        std::copy(start, start + 16, expected.board);
-        expected.moves = 7;
+        // What the button must do, by the tests' own model of the rules.
+        puzzle::Board expected = start;
+        int32_t expectedMoves = 7;
+        unsigned drawsFrom = randState;
         switch (code) {
-        case handheld::UP: expected.moveUp(); break;
-        case handheld::LEFT: expected.moveLeft(); break;
-        case handheld::DOWN: expected.moveDown(); break;
-        case handheld::RIGHT: expected.moveRight(); break;
-        case handheld::B: expected.resetBoard(); break;
+        case handheld::UP:
+        case handheld::LEFT:
+        case handheld::DOWN:
+        case handheld::RIGHT: expectedMoves += puzzle::move(expected, code) ? 1 : 0; break;
+        case handheld::A:
+            puzzle::shuffle(expected);
+            expectedMoves = 0;
+            break;
+        case handheld::B:
+            expected = puzzle::kSolved;
+            expectedMoves = 0;
+            break;
         default: break;
         }
+        randState = drawsFrom;  // the game draws the same numbers the model did
         scriptPress(handheld::START);  // closes the help screen that Y opens
         game.onButton(ModuleEvent{EVENT_BUTTON, code, 0, 0});
         EXPECT_EQ(clearScript(), code == handheld::Y ? 0 : 1) << "only help waits for a press";
         EXPECT_EQ(game.shown.size(), 1u) << "one repaint for every button";
         EXPECT_EQ(game.running, code != handheld::START) << "START ends the game's loop";
-        if (code == handheld::A) {
-            EXPECT_TRUE(game.shuffled);
-            EXPECT_EQ(game.moves, 0);
-            EXPECT_NE(boardOf(game), std::vector<int32_t>(start, start + 16));
-        } else {
-            EXPECT_FALSE(game.shuffled);
-            EXPECT_EQ(boardOf(game), boardOf(expected));
-            EXPECT_EQ(game.moves, expected.moves);
-        }
+        EXPECT_EQ(game.shuffled, code == handheld::A);
+        EXPECT_EQ(boardOf(game), std::vector<int32_t>(expected.begin(), expected.end()));
+        EXPECT_EQ(game.moves, expectedMoves);
     }
 }
 

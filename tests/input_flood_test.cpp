@@ -13,14 +13,15 @@
 #include "game/module_game.h"
 #include "support/capture.h"
 #include "support/handheld.h"
+#include "support/puzzle_model.h"
 #include "support/wrapped_sdl.h"
 
 namespace {
 
 const int kFloodSize = 20000;
 const unsigned kShuffleSeed = 20261215;
-using Board = std::array<int32_t, 16>;
-const Board kSolved = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
+using puzzle::Board;
+using puzzle::kSolved;
 
 struct Counts {
     int buttons = 0, successfulMoves = 0, shuffles = 0, helps = 0, wins = 0;
@@ -77,16 +78,10 @@ public:
         }
     }
 
-    // The piece beside the hole in the direction's opposite slides in; false at the edge.
     bool move(int direction)
     {
-        int hole = static_cast<int>(std::find(board.begin(), board.end(), 0) - board.begin());
-        int row = hole / 4, column = hole % 4;
-        int fromRow = row + (direction == handheld::UP ? 1 : direction == handheld::DOWN ? -1 : 0);
-        int fromColumn = column + (direction == handheld::LEFT ? 1 : direction == handheld::RIGHT ? -1 : 0);
-        if (fromRow < 0 || fromRow > 3 || fromColumn < 0 || fromColumn > 3)
+        if (!puzzle::move(board, direction))
             return false;
-        std::swap(board[hole], board[4 * fromRow + fromColumn]);
         ++moves;
         return true;
     }
@@ -128,17 +123,11 @@ public:
     }
 
 private:
-    // 250 successful moves, each drawn from rand(): down, up, left, right.
     void shuffle()
     {
-        static const int draws[] = {handheld::DOWN, handheld::UP, handheld::LEFT, handheld::RIGHT};
         ++counts.shuffles;
-        lastShuffle.clear();
-        while (lastShuffle.size() < 250) {
-            int direction = draws[rand() % 4];
-            if (move(direction))
-                lastShuffle.push_back(direction);
-        }
+        std::vector<int32_t> made = puzzle::shuffle(board);
+        lastShuffle.assign(made.begin(), made.end());
         moves = 0;
         shuffled = true;
     }
