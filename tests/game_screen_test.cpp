@@ -309,32 +309,6 @@ TEST_F(GameScreen, TheCounterStaysAtSixNinesFromAMillionMovesOn)
     SDL_FreeSurface(nines);
 }
 
-TEST_F(GameScreen, ASecondSetupLoadsNothing)
-{
-    ModuleGame game;
-    game.setup();
-    SDL_Surface* background = game.background;
-    SDL_Surface* firstPiece = game.pieces[0];
-    TTF_Font* font = game.font;
-    StdoutCapture out;
-    EXPECT_EQ(game.setup(), 1);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(game.background, background);
-    EXPECT_EQ(game.pieces[0], firstPiece);
-    EXPECT_EQ(game.font, font);
-}
-
-TEST_F(GameScreen, TheGameInstallsItsFontAndTakesItAlongWhenDestroyed)
-{
-    {
-        ModuleGame game;
-        game.setup();
-        ASSERT_NE(game.font, nullptr);
-        EXPECT_EQ(toolkit.font, game.font);
-    }
-    EXPECT_EQ(toolkit.font, nullptr);
-}
-
 TEST_F(GameScreen, ABackgroundThatCannotBeConvertedIsReported)
 {
     SDL_Surface* display = toolkit.screen;

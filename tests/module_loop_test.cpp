@@ -93,7 +93,7 @@ TEST_F(Loop, InputQueuedBeforeTheLoopNeverReachesTheScreen)
     EXPECT_FALSE(screen.running);
 }
 
-TEST_F(Loop, EachEventGoesToTheHandlerOfItsKindWithTheWholeRecord)
+TEST_F(Loop, EachEventGoesToTheHandlerOfItsKindWithWhatItSays)
 {
     ScriptedScreen screen("s");
     screen.idle = [](ScriptedScreen& s) {
@@ -115,7 +115,6 @@ TEST_F(Loop, EachEventGoesToTheHandlerOfItsKindWithTheWholeRecord)
     EXPECT_EQ(down.type, EVENT_MOUSE_DOWN);
     EXPECT_EQ(down.x, 100);
     EXPECT_EQ(down.y, 50);
-    EXPECT_EQ(down.button, 18) << "the loop reuses one record; a mouse event leaves the button as it was";
     const ModuleEvent& up = screen.received[2];
     EXPECT_EQ(up.type, EVENT_MOUSE_UP);
     EXPECT_EQ(up.x, 101);

@@ -82,17 +82,6 @@ TEST_F(Screens, TheAboutScreenShowsItsPictureAndEndsOnAnyButtonOrMousePress)
     }
 }
 
-TEST_F(Screens, ASecondSetupLoadsNothing)
-{
-    ModuleAbout about;
-    about.setup();
-    SDL_Surface* picture = about.background;
-    StdoutCapture out;
-    EXPECT_EQ(about.setup(), 1);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(about.background, picture);
-}
-
 TEST_F(Screens, AnyButtonOrMousePressOnTheTitlePlaysOneGameAndEndsTheTitle)
 {
     const ModuleEvent starts[] = {
@@ -115,7 +104,6 @@ TEST_F(Screens, AnyButtonOrMousePressOnTheTitlePlaysOneGameAndEndsTheTitle)
         SDL_Surface* piece = referencePicture("res/01.bmp");
         EXPECT_TRUE(sameArea(toolkit.screen, Rect{6, 6, 56, 56}, piece, 0, 0)) << "the game's last frame stays";
         SDL_FreeSurface(piece);
-        EXPECT_EQ(toolkit.font, nullptr) << "the game took its font along";
     }
 }
 

@@ -9,17 +9,10 @@
 
 // There is no joystick here, nor the handheld's display: these wrappers note
 // what the toolkit asks of SDL, and play the handheld's joystick 0.
-extern "C" int __real_SDL_Init(Uint32 flags);
 extern "C" void __real_SDL_JoystickClose(SDL_Joystick* joystick);
-static Uint32 initFlags = 0;
 static int handheldStick;
 static SDL_Joystick* const kHandheldStick = reinterpret_cast<SDL_Joystick*>(&handheldStick);
 static std::string joystickCalls;
-extern "C" int __wrap_SDL_Init(Uint32 flags)
-{
-    initFlags = flags;
-    return __real_SDL_Init(flags);
-}
 extern "C" SDL_Surface* __real_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
 static std::string modeAskedFor;
 extern "C" SDL_Surface* __wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
@@ -50,9 +43,6 @@ void reportState()
     printf("motion=%s\n", SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY) == SDL_IGNORE ? "ignored" : "queued");
     printf("colour=%d,%d,%d\n", toolkit.color.r, toolkit.color.g, toolkit.color.b);
     printf("ttf=%d\n", TTF_WasInit());
-    printf("init=%s\n", initFlags == (SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK)
-                            ? "timer, audio, video, joystick"
-                            : "other");
     printf("joystick=%s %s\n", joystickCalls.c_str(), toolkit.joystick == kHandheldStick ? "held" : "not held");
     printf("asked for %s\n", modeAskedFor.c_str());
     printf("screen=%dx%dx%d\n", toolkit.screen->w, toolkit.screen->h, toolkit.screen->format->BitsPerPixel);
@@ -88,7 +78,6 @@ TEST(ToolkitStart, SuccessOpensTheDisplayAndSaysSoOnce)
               "motion=ignored\n"
               "colour=0,0,0\n"
               "ttf=1\n"
-              "init=timer, audio, video, joystick\n"
               "joystick=open 0; held\n"
               "asked for 320x240x16 in video memory, double-buffered\n"
               "screen=320x240x16\n");

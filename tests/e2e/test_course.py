@@ -38,11 +38,18 @@ class Course(unittest.TestCase):
         game.keys("x")  # a key the game itself ignores
         self.expect_frame(game, FRAMES.game(), "the first game frame")
 
-    def test_a_key_the_game_ignores_starts_it_from_the_title(self):
-        game = self.start()
-        self.expect_frame(game, FRAMES.title(), "the title")
-        self.assertEqual(game.output(), START_LINE, "each line reaches a file as it is printed")
-        self.enter_game(game)
+    def test_a_key_the_game_ignores_or_a_click_starts_it_from_the_title(self):
+        for how in ("key", "click"):
+            with self.subTest(how=how):
+                game = self.start()
+                self.expect_frame(game, FRAMES.title(), "the title")
+                self.assertEqual(game.output(), START_LINE, "each line reaches a file as it is printed")
+                if how == "key":
+                    game.keys("x")  # a key the game itself ignores
+                else:
+                    game.click(200, 150, button=3)
+                self.expect_frame(game, FRAMES.game(), "the first game frame")
+                game.__exit__()
 
     def test_the_window_is_named_with_its_icon_and_the_console_holds_only_the_games_lines(self):
         # As on a desktop whose SDL would pick ALSA and has no sound device: the
@@ -57,12 +64,6 @@ class Course(unittest.TestCase):
                         "the window has no icon:\n%s\n%s" % (hints, icon))
         self.assertEqual(game.output(), START_LINE)
         self.assertEqual(game.errors(), "")
-
-    def test_a_mouse_click_starts_the_game_from_the_title(self):
-        game = self.start()
-        self.expect_frame(game, FRAMES.title(), "the title")
-        game.click(200, 150, button=3)
-        self.expect_frame(game, FRAMES.game(), "the first game frame")
 
     def test_arrows_move_pieces_and_a_move_against_the_edge_counts_nothing(self):
         game = self.start()
@@ -87,28 +88,23 @@ class Course(unittest.TestCase):
         self.expect_frame(game, FRAMES.game(board, counted), "a click at the board's left edge, then Down")
         self.assertIsNone(game.process.poll())
 
-    def test_a_click_closes_help(self):
-        game = self.start()
-        self.enter_game(game)
-        game.keys("Down")
-        board = puzzle.play(puzzle.SOLVED, ["Down"])[0]
-        self.expect_frame(game, FRAMES.game(board, 1), "a move")
-        game.keys("y")
-        self.expect_frame(game, FRAMES.title(), "the help picture")
-        game.click_picture(100, 100)
-        self.expect_frame(game, FRAMES.game(board, 1), "the game again, unchanged")
-
-    def test_help_shows_its_picture_and_escape_there_returns_to_the_unchanged_game(self):
-        game = self.start()
-        self.enter_game(game)
-        game.keys("Down", "Right")
-        board, counted = puzzle.play(puzzle.SOLVED, ["Down", "Right"])
-        self.expect_frame(game, FRAMES.game(board, counted), "two moves")
-        game.keys("y")
-        self.expect_frame(game, FRAMES.title(), "the help picture")
-        game.keys("Escape")
-        self.expect_frame(game, FRAMES.game(board, counted), "the game again")
-        self.assertIsNone(game.process.poll(), "Escape on the help screen only closes it")
+    def test_help_shows_its_picture_and_a_click_or_escape_there_returns_to_the_unchanged_game(self):
+        for how in ("click", "Escape"):
+            with self.subTest(how=how):
+                game = self.start()
+                self.enter_game(game)
+                game.keys("Down", "Right")
+                board, counted = puzzle.play(puzzle.SOLVED, ["Down", "Right"])
+                self.expect_frame(game, FRAMES.game(board, counted), "two moves")
+                game.keys("y")
+                self.expect_frame(game, FRAMES.title(), "the help picture")
+                if how == "click":
+                    game.click_picture(100, 100)
+                else:
+                    game.keys("Escape")
+                self.expect_frame(game, FRAMES.game(board, counted), "the game again, unchanged")
+                self.assertIsNone(game.process.poll(), "%s on the help screen only closes it" % how)
+                game.__exit__()
 
     def test_a_shuffle_read_back_and_solved_with_arrows_ends_on_a_green_zero(self):
         game = self.start()

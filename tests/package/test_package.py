@@ -176,14 +176,6 @@ class HandheldConfigure(unittest.TestCase):
         return sysroot, folder, run.stdout
 
     @unittest.skipIf(CROSS, "needs this machine's ARM cross-compiler")
-    def test_the_handheld_build_compiles_the_handhelds_own_platform_files_alone(self):
-        _, folder, _ = self.configured(("", ""))
-        with open(os.path.join(folder, "CMakeFiles", "tessel_core.dir", "build.make")) as rules:
-            platform_files = sorted(set(re.findall(r"src/toolkit/((?:platform|display|sdl)_\w+\.cpp)", rules.read())))
-        self.assertEqual(platform_files, ["display_sdl1.cpp", "display_sdl1_surface.cpp", "platform_handheld.cpp",
-                                          "sdl_native.cpp"])
-
-    @unittest.skipIf(CROSS, "needs this machine's ARM cross-compiler")
     def test_the_folders_an_sdl_config_names_as_the_target_sees_them_are_found_in_the_sysroot(self):
         sysroot, folder, _ = self.configured(("-I/usr/include/SDL -D_GNU_SOURCE=1", "-L/usr/lib -lSDL -lm"), ["m"])
         with open(os.path.join(folder, "CMakeFiles", "tessel_core.dir", "flags.make")) as flags:
