@@ -253,7 +253,8 @@ test('a screen too short for the controls asks for the device to be turned', {ti
   });
 });
 
-test('the rules catch a layout that breaks them', () => {
+// The checker needs no browser: it is tried once, in Chromium's run of this suite.
+test('the rules catch a layout that breaks them', {skip: web.ENGINE !== 'chromium' && 'the checker needs no browser, and is tried once, with Chromium'}, () => {
   // The checker itself, on boxes made by hand: each fault it must see.
   const view = {width: 568, height: 320};
   const expected = {layout: 'landscape', game: 320, whole: true};

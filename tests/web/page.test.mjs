@@ -467,12 +467,15 @@ test('a gamepad\'s left stick pushed past half its travel moves one piece a push
   });
 });
 
+// The pad's every button is the course above's; one press shows that a pad that
+// came late is read at all.
 test('a gamepad connected after the game started, the only one, plays it too', LIMIT, async () => {
   await withTab({init: [GAMEPAD.replace('CONNECTED', 'false')]}, async ({tab, server}) => {
     await tab.goto(server.url);
     await enterGame(tab);
     await padSeen(tab, await tab.evaluate(() => window.testPad.connect()));
-    await playWithGamepad(tab);
+    await padPress(tab, 13);
+    await web.expectFrame(tab, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'the board after the d-pad\'s down');
   });
 });
 
