@@ -103,26 +103,11 @@ class DebianPackage(unittest.TestCase):
         for library in ("libsdl1.2debian", "libsdl-image1.2", "libsdl-ttf2.0-0"):
             self.assertIn(library, depends, "found from the binary")
 
-    def test_the_unpacked_game_plays_a_course(self):
-        frames = Frames(os.path.join(self.root, "usr/share/games/tessel"))
-        moved, _ = puzzle.play(puzzle.SOLVED, ["Down"])
-        # A screen small enough for one pixel to a pixel.
-        with VirtualDisplay() as display, Game(display, os.path.join(self.root, "usr/games/tessel"), "/") as game:
-            game.find_window()
-            self.assertTrue(game.wait_for(frames.title(), timeout=20), "the title")
-            game.keys("x")
-            self.assertTrue(game.wait_for(frames.game(), timeout=20), "the game")
-            game.keys("Down")
-            self.assertTrue(game.wait_for(frames.game(moved, 1), timeout=20), "the move")
-            game.keys("Escape")
-            self.assertEqual(game.wait_for_exit(30), 0)
-            self.assertEqual(game.output(), "tessel: Toolkit::start()\n")
-
-
-    def test_with_its_recommendations_the_game_opens_sized_for_the_screen_with_sharp_pixels(self):
+    def test_the_unpacked_game_with_its_recommendations_opens_sized_for_the_screen_and_plays_a_course(self):
         recommends = run("dpkg-deb", "-f", self.deb, "Recommends").stdout
         self.assertIn("libsdl1.2-compat", recommends)
         frames = Frames(os.path.join(self.root, "usr/share/games/tessel"))
+        moved, _ = puzzle.play(puzzle.SOLVED, ["Down"])
         # This machine has the recommended library, as a desktop that installed the package with it does.
         with VirtualDisplay(size="1920x1080") as display, Game(display, os.path.join(self.root, "usr/games/tessel"), "/",
                                                                 extra_env={"SDL12COMPAT_SCALE_METHOD": None}) as game:
@@ -137,6 +122,13 @@ class DebianPackage(unittest.TestCase):
                           if len({raw[(y + dy) * row + (x + dx) * 3:(y + dy) * row + (x + dx) * 3 + 3]
                                   for dy in range(3) for dx in range(3)}) > 1)
             self.assertEqual(blurred, 0, "game pixels drawn smooth, not sharp")
+            game.keys("x")
+            self.assertTrue(game.wait_for(frames.game(), timeout=20), "the game")
+            game.keys("Down")
+            self.assertTrue(game.wait_for(frames.game(moved, 1), timeout=20), "the move")
+            game.keys("Escape")
+            self.assertEqual(game.wait_for_exit(30), 0)
+            self.assertEqual(game.output(), "tessel: Toolkit::start()\n")
 
 
 class DirtyTree(unittest.TestCase):
