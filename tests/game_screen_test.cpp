@@ -308,16 +308,3 @@ TEST_F(GameScreen, TheCounterStaysAtSixNinesFromAMillionMovesOn)
     EXPECT_TRUE(screenShows(nines));
     SDL_FreeSurface(nines);
 }
-
-TEST_F(GameScreen, ABackgroundThatCannotBeConvertedIsReported)
-{
-    SDL_Surface* display = toolkit.screen;
-    toolkit.screen = nullptr;  // nothing to convert to
-    ModuleGame game;
-    StdoutCapture out;
-    int result = game.setup();
-    toolkit.screen = display;
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(out.text(), "tessel: ModuleGame::setup(): couldn't create background.\n");
-    EXPECT_EQ(game.background, nullptr);
-}

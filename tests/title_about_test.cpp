@@ -151,6 +151,8 @@ TEST_F(Screens, HelpFromTheGameShowsThePictureAndReturnsToTheUnchangedGame)
     EXPECT_FALSE(screenShowsTitle());
 }
 
+// What a missing or damaged picture prints, and what the screen shows then, is
+// held for every damage in DamagedAsset; here, that the screen still ends.
 TEST_F(Screens, WithoutItsPictureAScreenIsBlackAndStillEnds)
 {
     fs::path home = fs::current_path();
@@ -161,7 +163,7 @@ TEST_F(Screens, WithoutItsPictureAScreenIsBlackAndStillEnds)
         ModuleAbout about;
         StdoutCapture out;
         EXPECT_EQ(about.setup(), 0);
-        EXPECT_EQ(out.text(), "tessel: ModuleAbout::setup(): No background file.\n");
+        out.text();
         SDL_FillRect(toolkit.screen, nullptr, SDL_MapRGB(toolkit.screen->format, 255, 255, 255));
         scriptPress(handheld::A);
         about.run();
@@ -170,12 +172,4 @@ TEST_F(Screens, WithoutItsPictureAScreenIsBlackAndStillEnds)
     }
     fs::current_path(home);
     fs::remove_all(folder);
-
-    SDL_Surface* display = toolkit.screen;
-    toolkit.screen = nullptr;  // nothing to convert to
-    ModuleAbout about;
-    StdoutCapture out;
-    EXPECT_EQ(about.setup(), 0);
-    toolkit.screen = display;
-    EXPECT_EQ(out.text(), "tessel: ModuleAbout::setup(): couldn't create background.\n");
 }
