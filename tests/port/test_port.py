@@ -165,23 +165,14 @@ class Rules(unittest.TestCase):
         comments = [line for line in text.splitlines()[2:] if line.lstrip().startswith("#")]
         self.assertEqual(comments, ["# Variables", "# CD and set permissions", "# Exports",
                                     "# Assign gptokeyb and load the game", "# Cleanup"], "the template's comments alone")
-        for line in ('XDG_DATA_HOME=${XDG_DATA_HOME:-$HOME/.local/share}', 'if [ -d "/opt/system/Tools/PortMaster/" ]; then', '  controlfolder="/opt/system/Tools/PortMaster"',
+        # What LaunchScript watches run (the player's own PortMaster folder, control.txt and the
+        # firmware's mod file, get_controls, the game's folder, its log, its permissions, its
+        # libraries and pad mapping, gptokeyb alone, the helper and pm_finish) is held there;
+        # here, the firmwares' other places for PortMaster, which no run here can have.
+        for line in ('if [ -d "/opt/system/Tools/PortMaster/" ]; then', '  controlfolder="/opt/system/Tools/PortMaster"',
                      'elif [ -d "/opt/tools/PortMaster/" ]; then', '  controlfolder="/opt/tools/PortMaster"',
-                     'elif [ -d "$XDG_DATA_HOME/PortMaster/" ]; then', '  controlfolder="$XDG_DATA_HOME/PortMaster"',
-                     '  controlfolder="/roms/ports/PortMaster"', 'source "$controlfolder/control.txt"',
-                     '[ -f "${controlfolder}/mod_${CFW_NAME}.txt" ] && source "${controlfolder}/mod_${CFW_NAME}.txt"',
-                     'get_controls', 'GAMEDIR="/$directory/ports/tessel"',
-                     # Both standard output and standard error (SDL's and the loader's messages) go to the log.
-                     '> "$GAMEDIR/log.txt" && exec > >(tee "$GAMEDIR/log.txt") 2>&1',
-                     # harbourmaster's unzip keeps no permissions.
-                     '$ESUDO chmod +x "$GAMEDIR/tessel.${DEVICE_ARCH}"',
-                     'export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"',
-                     'export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"',
-                     'pm_platform_helper "$GAMEDIR/tessel.${DEVICE_ARCH}"', 'pm_finish'):
+                     '  controlfolder="/roms/ports/PortMaster"'):
             self.assertIn("\n" + line, text)
-        gptokeyb = [line for line in text.splitlines() if line.startswith("$GPTOKEYB")]
-        self.assertEqual(gptokeyb, ['$GPTOKEYB "tessel.${DEVICE_ARCH}" &'],
-                         "gptokeyb for the hotkey exit alone: no mapping file, so no press arrives twice")
 
     def test_the_zip_is_the_folder_as_portmaster_releases_it(self):
         with zipfile.ZipFile(ZIP) as archive:
@@ -414,7 +405,8 @@ class LaunchScript(unittest.TestCase):
         lines = self.recorded().splitlines()
         # gptokeyb runs beside the game, so its line may come before or after the helper's.
         self.assertEqual(lines[:2], ["mod_standin", "get_controls"])
-        self.assertIn("gptokeyb -1 tessel.aarch64", lines)
+        # gptokeyb for the hotkey exit alone: no mapping file, so no press arrives twice.
+        self.assertEqual([line for line in lines if line.startswith("gptokeyb")], ["gptokeyb -1 tessel.aarch64"])
         self.assertIn("pm_platform_helper %s/tessel.aarch64" % self.gamedir, lines)
         game_at = lines.index("game ")
         self.assertEqual(lines[game_at + 1:game_at + 4], [
