@@ -20,6 +20,7 @@ import zipfile
 
 
 from reference import ROOT, START_LINE, Frames
+import portmaster
 import puzzle
 from desktop import Game, VirtualDisplay
 from port import packages_of
@@ -345,7 +346,6 @@ class LaunchScript(unittest.TestCase):
         self.record = os.path.join(self.top, "record")
         # PortMaster where some firmwares keep it: under the player's ~/.local/share.
         control = os.path.join(self.top, ".local", "share", "PortMaster")
-        os.makedirs(control)
         binary = os.path.join(self.gamedir, "tessel.aarch64")
         real = os.path.join(self.top, "tessel.aarch64.real")
         shutil.move(binary, real)
@@ -362,20 +362,7 @@ class LaunchScript(unittest.TestCase):
                    'exec env LD_PRELOAD=%s %s -L %s %s "$@"\n' % (
                        shlex.quote(self.record), shlex.quote(self.pid_file), shlex.quote(PROBE), shlex.quote(QEMU),
                        shlex.quote(DEVICE_ROOT), shlex.quote(real)))
-        self.write(os.path.join(control, "gptokeyb"), '#!/bin/sh\necho "gptokeyb $*" >> %s\n' % shlex.quote(self.record))
-        self.write(os.path.join(control, "control.txt"), "\n".join([
-            'record() { echo "$*" >> %s; }' % shlex.quote(self.record),
-            'export directory=%s' % shlex.quote(os.path.relpath(os.path.join(self.top, "roms"), "/")),
-            'export DEVICE_ARCH=aarch64',
-            'export CFW_NAME=standin',
-            'export ESUDO=""',
-            'export GPTOKEYB="$controlfolder/gptokeyb -1"',
-            "get_controls() { record get_controls; sdl_controllerconfig=%s; }" % shlex.quote(MAPPING),
-            'pm_platform_helper() { record "pm_platform_helper $*"; }',
-            'pm_finish() { record pm_finish; }',
-            ""]))
-        # The firmware's own additions, which the script takes after control.txt.
-        self.write(os.path.join(control, "mod_standin.txt"), "record mod_standin\n")
+        portmaster.stand_in(control, self.record, os.path.relpath(os.path.join(self.top, "roms"), "/"), MAPPING)
 
     def write(self, path, text, mode=0o755):
         with open(path, "w") as f:

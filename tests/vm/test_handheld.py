@@ -8,7 +8,6 @@ scale, and kept as a PNG in TESSEL_VM_PICTURES.
     test_handheld.py ROOT WxH
 """
 import os
-import shlex
 import subprocess
 import sys
 import tempfile
@@ -18,6 +17,7 @@ import zipfile
 
 
 from reference import SCREENS, Frames, picture_fault
+import portmaster
 import puzzle
 from desktop import reduce565
 from handheld import MAPPING, VirtualHandheld
@@ -30,19 +30,6 @@ PAD = os.environ["TESSEL_VM_PAD"]
 PROBE = os.environ["TESSEL_PROBE"]
 PICTURES = os.environ["TESSEL_VM_PICTURES"]
 FRAMES = Frames()
-CONTROL = "\n".join([
-    'record() { echo "$*" >> /run/record; }',
-    "export directory=roms",
-    "export DEVICE_ARCH=aarch64",
-    "export CFW_NAME=standin",
-    'export ESUDO=""',
-    'export GPTOKEYB="$controlfolder/gptokeyb -1"',
-    "get_controls() { record get_controls; sdl_controllerconfig=%s; }" % shlex.quote(MAPPING),
-    'pm_platform_helper() { record "pm_platform_helper $*"; }',
-    "pm_finish() { record pm_finish; }",
-    ""])
-
-
 def sdl_version(root):
     """SDL2's version from its library's file name: libSDL2-2.0.so.0.14.0 is 2.0.14, .2600.5 is 2.26.5."""
     folder = os.path.join(root, "usr", "lib", "aarch64-linux-gnu")
@@ -59,13 +46,7 @@ class Handheld(unittest.TestCase):
         ports = os.path.join(stage, "ports")
         with zipfile.ZipFile(ZIP) as archive:
             archive.extractall(ports)
-        control = os.path.join(ports, "PortMaster")
-        os.makedirs(control)
-        for name, text in (("control.txt", CONTROL), ("mod_standin.txt", "record mod_standin\n"),
-                           ("gptokeyb", '#!/bin/sh\necho "gptokeyb $*" >> /run/record\n')):
-            with open(os.path.join(control, name), "w") as f:
-                f.write(text)
-        os.chmod(os.path.join(control, "gptokeyb"), 0o755)
+        portmaster.stand_in(os.path.join(ports, "PortMaster"), "/run/record", "roms", MAPPING)
         cls.extras = [(PAD, "tessel/pad"), (PROBE, "tessel/probe.so"), (ports, "roms/ports")]
         cls.version = sdl_version(ROOT_FS)
         cls.place = SCREENS[SIZE]
