@@ -32,22 +32,17 @@ async function expectGameOver(tab) {
   await tab.waitFor(() => getComputedStyle(document.getElementById('over')).display !== 'none');
 }
 
-test('the canvas is centred as large as fits with sharp pixels, no cursor, and keys that do not scroll', LIMIT, async () => {
+// Where the canvas goes and how large it is, on every screen, is the layout suite's;
+// the page's title and its links, Lighthouse's and axe's.
+test('the canvas shows sharp pixels and no cursor, the page works below any path, and keys do not scroll', LIMIT, async () => {
   await withTab({}, async ({tab, server}) => {
     await tab.goto(server.url);
     await web.expectTitle(tab, frames, 'the title');
-    // 639 pixels of height beside the heading and the hint; ×2 would be 75 % of that.
-    const box = await web.boxOf(tab, '#canvas');
-    assert.deepEqual([box.width, box.height], [852, 639]);
-    assert.ok(Math.abs(box.x + box.width / 2 - 640) <= 1, `the canvas is not centred: ${JSON.stringify(box)}`);
     const style = await tab.evaluate(() => {
       const s = getComputedStyle(document.getElementById('canvas'));
       return [s.imageRendering, s.cursor];
     });
     assert.deepEqual(style, ['pixelated', 'none']);
-    assert.equal(await tab.evaluate(() => document.title), 'tessel');
-    assert.equal(await tab.evaluate(() => document.querySelector('link[rel=icon]').getAttribute('href')), 'icon-192.png');
-    assert.equal(await tab.evaluate(() => document.querySelector('link[rel=manifest]').getAttribute('href')), 'manifest.webmanifest');
     const manifest = await (await fetch(server.url + 'manifest.webmanifest')).json();
     assert.equal(manifest.display, 'fullscreen');
     assert.equal(manifest.orientation, 'any');
