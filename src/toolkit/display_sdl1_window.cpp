@@ -107,8 +107,8 @@ bool rowShown(int y)
 }
 
 // The parts of the picture that changed since it was shown, as rectangles of it:
-// bands of changed rows, each cut into runs of changed columns. -1 where there are
-// more than MOST_PARTS.
+// bands of changed rows, each cut into runs of changed columns; each changed row
+// is what the window shows from now on. -1 where there are more than MOST_PARTS.
 int changedParts(SDL_Rect* parts)
 {
     int count = 0;
@@ -131,6 +131,7 @@ int changedParts(SDL_Rect* parts)
             // Every column looked at, without a branch: a loop the compiler makes parallel.
             for (int x = 0; x < WIDTH; ++x)
                 changed[x] |= static_cast<unsigned char>(now[x] != before[x]);
+            memcpy(shown + y * WIDTH, now, WIDTH * 2);
             bottom = y;
         }
         for (int x = 0; x < WIDTH;) {
@@ -161,6 +162,7 @@ void showChanges()
     if (count < 0) {
         scalePicture();
         SDL_UpdateRect(video, placed.x, placed.y, placed.w, placed.h);
+        rememberShown();
     }
     for (int part = 0; part < count; ++part) {
         SDL_Rect& p = parts[part];
@@ -175,7 +177,6 @@ void showChanges()
     }
     if (count > 0)
         SDL_UpdateRects(video, count, parts);
-    rememberShown();
 }
 
 // The window, or the whole screen, anew at a size of at least the picture's:

@@ -184,7 +184,9 @@ void PictureScaler::scaleRows(const uint16_t* picture, int picturePitch, uint32_
         return;
     uint32_t* first = lines;
     uint32_t* second = lines + width;
-    for (int y = from < 0 ? 0 : from; y <= to && y < height; ++y) {
+    if (from < 0)
+        from = 0;
+    for (int y = from; y <= to && y < height; ++y) {
         const Tap& tap = rows[y];
         uint32_t* into = out + y * outPitch;
         // A row made of the same picture rows as the one above (a whole multiple's
@@ -211,8 +213,9 @@ bool PictureScaler::shownSpan(bool across, int first, int last, int* shownFirst,
     *shownLast = -1;
     if (!taps)
         return false;
-    for (int at = 0; at < size; ++at) {
-        if (taps[at].second < first || taps[at].first > last)
+    // The taps go on from the picture's first pixel to its last: past last, none has a part.
+    for (int at = 0; at < size && taps[at].first <= last; ++at) {
+        if (taps[at].second < first)
             continue;
         if (*shownFirst < 0)
             *shownFirst = at;
