@@ -230,6 +230,13 @@ def percentile(values, share):
     return ordered[min(len(ordered) - 1, int(round(share * (len(ordered) - 1))))]
 
 
+def delay_cells(delays):
+    """A table's cells for key-to-frame times: median, 95th percentile and slowest; empty without any."""
+    if not delays:
+        return " | | "
+    return "%.1f ms | %.1f ms | %.1f ms" % (statistics.median(delays), percentile(delays, 0.95), max(delays))
+
+
 def report_at_rest():
     print("### At rest and a key's way to the screen, Xvfb (depth 24)")
     print()
@@ -242,8 +249,7 @@ def report_at_rest():
     print("|---|---|---|---|---|---|")
     for label, library in libraries():
         for what, (load, delays) in at_rest(library).items():
-            timing = ("%.1f ms | %.1f ms | %.1f ms" % (statistics.median(delays), percentile(delays, 0.95), max(delays))
-                      if delays else " | | ")
+            timing = delay_cells(delays)
             print("| %s | %s | %.2f %% | %s |" % (label, what, load, timing))
     print()
 
@@ -311,8 +317,7 @@ def report_window_sizes():
                 os.sched_setaffinity(display.server.pid, {core})
                 env["DISPLAY"] = display.name
                 _, pinned_game, pinned_bare = medians_in_window(env, full, core)
-            timing = ("%.1f ms | %.1f ms | %.1f ms" % (statistics.median(delays), percentile(delays, 0.95), max(delays))
-                      if delays else " | | ")
+            timing = delay_cells(delays)
             print("| %s | %s | %s | %.2f ms | %.2f ms | %.2f× | %.2f ms, %.2f ms, %.2f× | %s |" % (
                 label, what, size, game / 1000, bare / 1000, game / bare, pinned_game / 1000, pinned_bare / 1000,
                 pinned_game / pinned_bare, timing))

@@ -110,14 +110,7 @@ class Course(unittest.TestCase):
         game = self.start()
         self.enter_game(game)
         game.keys("a")
-        shuffled = None
-        for _ in range(200):
-            shot = game.screenshot()
-            if shot:
-                board = FRAMES.read_board(shot)
-                if sorted(board) == list(range(16)) and board != puzzle.SOLVED:
-                    shuffled = board
-                    break
+        shuffled = FRAMES.shuffled_board(game.screenshot, puzzle.SOLVED)
         self.assertIsNotNone(shuffled, "no shuffled board could be read from the window")
         self.expect_frame(game, FRAMES.game(shuffled, 0), "the shuffled board at zero moves")
         keys = puzzle.solve(shuffled)

@@ -111,13 +111,10 @@ class Handheld(unittest.TestCase):
     def shuffled_board(self, before):
         """The board once A has shuffled it, read back from the screen."""
         self.press(A)
-        deadline = time.time() + 60
-        while time.time() < deadline:
-            board = FRAMES.read_board(self.vm.screen())
-            if board != before and sorted(board) == list(range(16)):
-                return board
-            time.sleep(0.1)
-        self.fail("A shuffled nothing")
+        board = FRAMES.shuffled_board(self.vm.screen, before)
+        if board is None:
+            self.fail("A shuffled nothing")
+        return board
 
     def test_any_button_starts_the_game_and_each_direction_moves_the_piece_its_table_says(self):
         self.start()

@@ -4,6 +4,7 @@ import os
 import shlex
 import subprocess
 import tempfile
+import time
 
 
 import puzzle
@@ -70,6 +71,19 @@ class Frames:
                     return n
             return 0
         return tuple(piece_of(k) for k in range(16))
+
+    def shuffled_board(self, screen_pixels, before, screen=None, timeout=60):
+        """The board a shuffle left, read back (as read_board reads it) from what
+        screen_pixels() gives, once it shows every piece on another board than before;
+        None where it never does."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            pixels = screen_pixels()
+            board = self.read_board(pixels, screen) if pixels else None
+            if board and board != tuple(before) and sorted(board) == list(range(16)):
+                return board
+            time.sleep(0.1)
+        return None
 
     def game(self, board=puzzle.SOLVED, moves=0, flash=False):
         """The game's frame; with flash, the counter white, as the win shows it."""

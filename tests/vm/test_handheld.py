@@ -108,12 +108,9 @@ class Handheld(unittest.TestCase):
             before = FRAMES.read_board(reduce565(moved), (self.width, self.height, self.place))
             self.assertEqual(before, puzzle.play(puzzle.SOLVED, ["Down"])[0], "the moved board read back")
             self.press(vm, "A")
-            deadline = time.time() + 60
-            shuffled = before
-            while (shuffled == before or sorted(shuffled) != list(range(16))) and time.time() < deadline:
-                time.sleep(0.2)
-                shuffled = FRAMES.read_board(reduce565(vm.screen()), (self.width, self.height, self.place))
-            self.assertTrue(shuffled != before and sorted(shuffled) == list(range(16)), "A shuffled nothing")
+            shuffled = FRAMES.shuffled_board(lambda: reduce565(vm.screen()), before,
+                                             (self.width, self.height, self.place))
+            self.assertIsNotNone(shuffled, "A shuffled nothing")
             self.expect(vm, FRAMES.game(shuffled, 0), "shuffled")
             self.press(vm, "Y")
             self.expect(vm, FRAMES.title(), "help")

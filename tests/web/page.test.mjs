@@ -170,22 +170,21 @@ const PAINT_WITHOUT_CONTENT = `(() => {
   window.asked = [];
   const fetchOf = window.fetch.bind(window);
   window.fetch = (what, ...rest) => { window.asked.push(String(what)); return fetchOf(what, ...rest); };
+  // Paint entries alone, as WebKit gives them: the subclass below takes this getter from the class it extends.
   const types = PerformanceObserver.supportedEntryTypes.filter((type) => type !== 'largest-contentful-paint');
   Object.defineProperty(PerformanceObserver, 'supportedEntryTypes', {get: () => types});
-  const Real = PerformanceObserver;
-  window.PerformanceObserver = class extends Real {
+  // The browser's own word is held back till the test lets it through; the first paint is told at once.
+  window.PerformanceObserver = class extends PerformanceObserver {
     constructor(callback) {
       super((list, observer) => { if (window.contentPainted) callback(list, observer); else window.heldPaint = () => callback(list, observer); });
       this.told = callback;
     }
     observe(options) {
       super.observe(options);
-      const bare = {getEntries: () => [{name: 'first-paint', entryType: 'paint', startTime: 1}]};
-      this.told(bare, this);
+      this.told({getEntries: () => [{name: 'first-paint', entryType: 'paint', startTime: 1}]}, this);
       window.firstPaintTold = true;
     }
   };
-  Object.defineProperty(window.PerformanceObserver, 'supportedEntryTypes', {get: () => types});
 })();`;
 test('a first paint without content is not the page\'s paint', LIMIT, async () => {
   await withTab({init: [PAINT_WITHOUT_CONTENT]}, async ({tab, server}) => {
