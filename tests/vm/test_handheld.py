@@ -116,7 +116,7 @@ class Handheld(unittest.TestCase):
             self.expect(vm, FRAMES.title(), "help")
             # Any button goes back to the game as it was: B there puts nothing back.
             self.press(vm, "B")
-            self.expect(vm, FRAMES.game(shuffled, 0), "the same shuffled board after help")
+            self.expect(vm, FRAMES.game(shuffled, 0), "unchanged")
             self.press(vm, "START")
             deadline = time.time() + 60
             while "pm_finish" not in vm.run("cat /run/record")[1] and time.time() < deadline:
