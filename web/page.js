@@ -78,8 +78,18 @@
     }
     window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
     // Laid out once as the page opens: each layout holds the page a while on a slow phone.
-    if (window.matchMedia && matchMedia('(pointer: coarse)').matches) useTouch();
+    if (touchScreen()) useTouch();
     else fit();
+  }
+
+  // Whether the page is on a touch screen from the first: where the primary pointer
+  // is coarse, and in WebKit wherever any is, for WebKitGTK calls its pointer fine on a
+  // phone too. A desktop with a touch screen beside its mouse keeps the keys' layout
+  // in the other engines until it is touched.
+  function touchScreen() {
+    if (!window.matchMedia) return false;
+    if (matchMedia('(pointer: coarse)').matches) return true;
+    return navigator.vendor === 'Apple Computer, Inc.' && matchMedia('(any-pointer: coarse)').matches;
   }
 
   // A short buzz for a press made with a finger, where the browser has one; never for a mouse.
@@ -111,10 +121,20 @@
     }, true);
   }
 
-  // The handheld's controls on a touch screen: each finger holds its own until it lifts, or leaves the screen.
+  // The handheld's controls on a touch screen: each finger holds its own until it
+  // lifts, or leaves the screen. A finger presses as it lands, by the touch's own
+  // events or its pointer's, whichever the engine sends first: WebKit gives a touch
+  // no pointer of its own, and a mouse's events only once the finger has lifted,
+  // which the touch's refused default leaves unsent. A mouse presses by its pointer.
   function panelButtons() {
     Array.prototype.forEach.call(document.querySelectorAll('.pad button[data-key]'), function(button) {
       var key = button.getAttribute('data-key');
+      function press(byFinger) {
+        if (button.classList.contains('pressed')) return;
+        button.classList.add('pressed');
+        if (byFinger) buzz();
+        sendKey('keydown', key);
+      }
       function release() {
         if (!button.classList.contains('pressed')) return;
         button.classList.remove('pressed');
@@ -123,14 +143,15 @@
       button.addEventListener('pointerdown', function(event) {
         event.preventDefault();
         if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
-        if (button.classList.contains('pressed')) return;
-        button.classList.add('pressed');
-        if (event.pointerType === 'touch') buzz();
-        sendKey('keydown', key);
+        press(event.pointerType === 'touch');
       });
-      button.addEventListener('pointerup', release);
-      button.addEventListener('pointercancel', release);
-      button.addEventListener('lostpointercapture', release);
+      button.addEventListener('touchstart', function(event) {
+        if (event.cancelable) event.preventDefault();
+        press(true);
+      }, {passive: false});
+      ['pointerup', 'pointercancel', 'lostpointercapture', 'touchend', 'touchcancel'].forEach(function(type) {
+        button.addEventListener(type, release);
+      });
     });
     document.addEventListener('contextmenu', function(event) { event.preventDefault(); });
 
