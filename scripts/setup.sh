@@ -62,9 +62,10 @@ ASSET_PACKAGES=(python3 python3-pil fonts-dejavu-core)
 # The browser build: emscripten with its own SDL, and for the browser tests
 # Debian's chromium, firefox-esr and WebKitGTK's MiniBrowser with its WebKitWebDriver,
 # in an X server of its own, driven by playwright-core, puppeteer-core and webdriverio
-# (from npm, with the lockfile).
+# (from npm, with the lockfile); WebKit's phones on Weston's headless compositor, with
+# a touch seat of the tests' own built against libweston.
 WEB_PACKAGES=(emscripten cmake make)
-WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium firefox-esr webkit2gtk-driver xvfb xdotool)
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium firefox-esr webkit2gtk-driver xvfb xdotool weston libweston-10-dev)
 
 install_missing_packages() {
     local missing=()

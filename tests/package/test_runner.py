@@ -24,7 +24,7 @@ NEEDS = {
     "port": ["g++-aarch64-linux-gnu", "qemu-user-static", "matchbox-window-manager"],
     "vm": ["qemu-system-arm"],
     "handheld": ["g++-arm-linux-gnueabi", "qemu-system-arm"],
-    "browser": ["emscripten", "chromium", "firefox-esr", "webkit2gtk-driver"],
+    "browser": ["emscripten", "chromium", "firefox-esr", "webkit2gtk-driver", "weston", "libweston-10-dev"],
     "commands": [],
 }
 

@@ -11,7 +11,7 @@ const {frames} = suite;
 const LIMIT = {timeout: 90000};
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-const PHONE = {width: 412, height: 915, ratio: 2.625, touch: true};
+const PHONE = {width: 390, height: 844, ratio: 3, touch: true};
 const DESKTOP = {width: 1280, height: 720};
 
 // Each violation in a line: the rule, its impact and where it was found.

@@ -1,7 +1,9 @@
 // One way for the browser tests to drive each of the three engines a player has:
 // Chromium through playwright-core, Firefox through puppeteer-core over WebDriver
 // BiDi, and WebKit (WebKitGTK's MiniBrowser) through WebKitWebDriver's classic
-// WebDriver, in an X server of its own. Debian's browsers and driver, nothing downloaded.
+// WebDriver, in an X server of its own, or as a phone on Weston's headless
+// compositor, whose touches come from the tests' own touch seat (seat/touch_seat.c).
+// Debian's browsers, driver and compositor, nothing downloaded.
 //
 // A tab of any engine: goto(url), reload(), evaluate(fn, arg), waitFor(fn, arg),
 // press/down/up(key), click(x, y, button), resize(width, height), screenshot(path),
@@ -10,7 +12,11 @@
 // ('ArrowDown', 'Escape', 'a'); points are the page's CSS pixels. Scripts to run before the page's go in with the page itself (the
 // test server's inject), the same way in every engine.
 import { execFileSync, spawn } from 'node:child_process';
+import { closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync, writeSync } from 'node:fs';
+import { coloursUpTo } from './png.mjs';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 import { remote } from 'webdriverio';
@@ -187,6 +193,58 @@ class WebDriverTab extends Tab {
   }
 }
 
+// What a phone's page has heard of the fingers: a touch the test sends is done once
+// the page has heard it, or has loaded again because of it.
+const TOUCH_LISTENER = `(() => {
+  window.tesselTouch = {load: Math.random(), heard: 0};
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+    window.addEventListener(type, (event) => { window.tesselTouch.heard += event.changedTouches.length; }, true);
+})();`;
+
+// WebKit as a phone: a window as large as Weston's screen, turned as the screen
+// turns, with fingers from the compositor's touch seat. Weston numbers a screen's
+// pixels as the page's CSS pixels, so a finger lands where the test points.
+class PhoneTab extends WebDriverTab {
+  constructor(session, phone) {
+    super(session);
+    this.phone = phone;
+    this.at = new Map();
+  }
+  async touch(line) {
+    const before = await this.evaluate(() => window.tesselTouch);
+    this.phone.send(line);
+    await this.waitFor((seen) => window.tesselTouch && (window.tesselTouch.load !== seen.load || window.tesselTouch.heard > seen.heard), before);
+  }
+  fingerDown(id, x, y) {
+    this.at.set(id, [x, y]);
+    return this.touch(`down ${id} ${x} ${y}`);
+  }
+  // A finger that stays where it is tells the page nothing.
+  fingerMove(id, x, y) {
+    const [x0, y0] = this.at.get(id);
+    if (x0 === x && y0 === y) return Promise.resolve();
+    this.at.set(id, [x, y]);
+    return this.touch(`move ${id} ${x} ${y}`);
+  }
+  fingerUp(id) {
+    this.at.delete(id);
+    return this.touch(`up ${id}`);
+  }
+  // A phone is not resized but turned: its width and height change places.
+  async resize(width, height) {
+    const turned = this.phone.turnedTo(width, height);
+    if (turned === undefined) throw new Error(`a ${this.phone.width}x${this.phone.height} phone cannot be ${width}x${height}`);
+    this.phone.send(`turn ${turned}`);
+    await this.waitFor((size) => innerWidth === size[0] && innerHeight === size[1], [width, height]);
+  }
+  // The compositor's own picture of its screen, as the player sees it: WebKitWebDriver's leaves the canvas black.
+  screenshot(path) { return this.phone.screenshot(path); }
+  async close() {
+    await super.close();
+    if (this.phone.turned) await this.resize(this.phone.width, this.phone.height);
+  }
+}
+
 // Kept in the tab's session storage, so that what a page said before a reload stays.
 export const CONSOLE_RECORDER = `(() => {
   const KEY = 'tessel-test-console';
@@ -289,30 +347,155 @@ async function firefoxBrowser() {
   };
 }
 
-// Each tab is the suite's one MiniBrowser (a session), at a page of its own.
-async function webkitBrowser() {
-  const x = await startXvfb();
+// WebKitWebDriver on a display, X's (DISPLAY) or Wayland's, with its MiniBrowser
+// (a session) started with args; stop() ends both.
+async function webkitSession(display, args) {
   const port = await freePort();
-  const driver = started('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
-                         {stdio: 'ignore', env: {...process.env, DISPLAY: x.display}});
+  const driver = started('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {stdio: 'ignore', env: display});
   const capabilities = {browserName: 'MiniBrowser', 'wdio:enforceWebDriverClassic': true,
-                        'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation']}};
-  // The driver takes a moment to listen.
-  const listening = () => fetch(`http://127.0.0.1:${port}/status`).then((answer) => answer.ok, () => false);
-  await poll(listening, 'WebKitWebDriver', 20000);
-  // One MiniBrowser for the suite: one started for each tab sometimes never answered on a busy machine.
-  const session = await remote({hostname: '127.0.0.1', port, logLevel: 'silent', connectionRetryCount: 0, capabilities});
+                        'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation', ...args]}};
+  try {
+    // The driver takes a moment to listen.
+    const listening = () => fetch(`http://127.0.0.1:${port}/status`).then((answer) => answer.ok, () => false);
+    await poll(listening, 'WebKitWebDriver', 20000);
+    const session = await remote({hostname: '127.0.0.1', port, logLevel: 'silent', connectionRetryCount: 0, capabilities});
+    const stop = async () => {
+      await session.deleteSession().catch(() => {});
+      driver.kill('SIGKILL');
+    };
+    return {session, stop};
+  } catch (error) {
+    driver.kill('SIGKILL');
+    throw error;
+  }
+}
+
+// The environment of a program on a display alone: X's or Wayland's, never both.
+function onDisplay(display) {
+  const env = {...process.env, ...display};
+  for (const name of ['DISPLAY', 'WAYLAND_DISPLAY', 'GDK_BACKEND'])
+    if (!(name in display)) delete env[name];
+  return env;
+}
+
+// A phone's screen: Weston's headless compositor width by height CSS pixels, ratio
+// device pixels to each, with the touch seat (TESSEL_TOUCH_SEAT) where touch is set.
+// send(line) gives the seat a line; turnedTo(width, height) is the turn to that size.
+async function startPhone({width, height, ratio, touch}) {
+  const seat = process.env.TESSEL_TOUCH_SEAT;
+  if (touch && !(seat && existsSync(seat))) throw new Error(`no touch seat for Weston at ${seat} (TESSEL_TOUCH_SEAT)`);
+  const runtime = mkdtempSync(join(tmpdir(), 'tessel-phone-'));
+  const fifo = join(runtime, 'fingers');
+  execFileSync('mkfifo', ['-m', '600', fifo]);
+  const socket = 'wayland-phone';
+  const weston = started('weston', ['--backend=headless-backend.so', '--shell=kiosk-shell.so', '--use-pixman',
+                                    `--width=${width}`, `--height=${height}`, `--scale=${ratio}`, `--socket=${socket}`,
+                                    '--idle-time=0', '--debug', `--log=${join(runtime, 'weston.log')}`, ...(touch ? [`--modules=${seat}`] : [])],
+                         {stdio: 'ignore', env: {...process.env, XDG_RUNTIME_DIR: runtime, TESSEL_TOUCH_FIFO: fifo}});
+  let writer = -1;
+  const stop = () => {
+    weston.kill('SIGKILL');
+    if (writer >= 0) closeSync(writer);
+    rmSync(runtime, {recursive: true, force: true});
+  };
+  try {
+    await poll(() => existsSync(join(runtime, socket)) || weston.exitCode !== null, 'Weston\'s socket', 20000);
+    if (weston.exitCode !== null) throw new Error(`Weston ended (${weston.exitCode}) before it gave a screen`);
+    // Weston holds the FIFO open itself: a writer never waits.
+    if (touch) writer = openSync(fifo, 'w');
+  } catch (error) {
+    stop();
+    throw error;
+  }
+  const phone = {
+    width, height, ratio, touch, turned: 0,
+    display: {WAYLAND_DISPLAY: socket, XDG_RUNTIME_DIR: runtime, GDK_BACKEND: 'wayland'},
+    send(line) {
+      writeSync(writer, `${line}\n`);
+      const turn = /^turn (\d+)$/.exec(line);
+      if (turn) phone.turned = Number(turn[1]);
+    },
+    // weston-screenshooter, which Weston's --debug allows, names its picture by the
+    // time. A browser just started shows the page a moment after the page is
+    // ready: until then its window is bare, its own grey and a blank page, where
+    // any page of the game's has many colours; and the page's later frames follow
+    // it on the screen: the picture is the one that two shots in a row agree on.
+    async screenshot(path) {
+      let last = null;
+      const shoot = () => {
+        const folder = mkdtempSync(join(runtime, 'shot-'));
+        try {
+          execFileSync('weston-screenshooter', [], {cwd: folder, env: onDisplay(phone.display), stdio: 'ignore'});
+          const shot = readFileSync(join(folder, readdirSync(folder)[0]));
+          const settled = last && shot.equals(last) && coloursUpTo(shot, 2) > 2;
+          last = shot;
+          return settled && shot;
+        } finally {
+          rmSync(folder, {recursive: true, force: true});
+        }
+      };
+      writeFileSync(path, await poll(shoot, 'the page on the phone\'s screen', 10000));
+    },
+    turnedTo(w, h) {
+      if (w === width && h === height) return 0;
+      if (w === height && h === width) return 90;
+      return undefined;
+    },
+    stop,
+  };
+  return phone;
+}
+
+// The suite's MiniBrowser on its X server, one session for every tab of a desktop:
+// one started for each tab sometimes never answered on a busy machine. A phone's
+// tab is a MiniBrowser in full screen on a phone of its own, kept while the next
+// tab is on the same phone: a window smaller than MiniBrowser's toolbar ends it.
+async function webkitBrowser() {
+  let desktop = null;
+  let phone = null;
+  const closePhone = async () => {
+    if (!phone) return;
+    await phone.browser.stop();
+    phone.screen.stop();
+    phone = null;
+  };
   return {
-    async newTab({width, height}) {
-      const tab = new WebDriverTab(session);
+    async newTab(screen) {
+      const {width, height, ratio = 1, touch = false} = screen;
+      if (touch || ratio !== 1) {
+        const key = JSON.stringify([width, height, ratio, touch]);
+        if (phone && phone.key !== key) await closePhone();
+        if (!phone) {
+          const opened = await startPhone({width, height, ratio, touch});
+          try {
+            phone = {key, screen: opened, browser: await webkitSession(onDisplay(opened.display), ['--full-screen'])};
+          } catch (error) {
+            opened.stop();
+            throw error;
+          }
+        }
+        return new PhoneTab(phone.browser.session, phone.screen);
+      }
+      if (!desktop) {
+        const x = await startXvfb();
+        try {
+          desktop = {x, ...(await webkitSession(onDisplay({DISPLAY: x.display}), []))};
+        } catch (error) {
+          x.stop();
+          throw error;
+        }
+      }
+      const tab = new WebDriverTab(desktop.session);
       await tab.resize(width, height);
-      x.pointToCorner();
+      desktop.x.pointToCorner();
       return tab;
     },
     async close() {
-      await session.deleteSession().catch(() => {});
-      driver.kill('SIGKILL');
-      x.stop();
+      await closePhone();
+      if (desktop) {
+        await desktop.stop();
+        desktop.x.stop();
+      }
     },
   };
 }
@@ -327,11 +510,16 @@ export async function openBrowser(engine) {
   return {engine, ...(await open())};
 }
 
-// Why an engine cannot be driven some way, where it cannot.
-export const CANNOT = {
-  webkit: {touch: 'WebKitGTK\'s WebDriver has no touch screen: it turns a finger into a mouse',
-           ratio: 'WebKitGTK\'s MiniBrowser shows one device pixel to a CSS pixel on its X server'},
-};
+// Why an engine cannot be a screen ({width, height, ratio, touch} as newTab takes
+// them), or false where it can.
+const PHONE_NARROWEST = 335;
+export function cannotBe(engine, {width, ratio = 1, touch = false}) {
+  if (engine !== 'webkit' || (!touch && ratio === 1)) return false;
+  if (!Number.isInteger(ratio)) return `Weston's screens have a whole number of device pixels to a CSS pixel, not ${ratio}`;
+  if (width < PHONE_NARROWEST) return `MiniBrowser's window is no narrower than its toolbar, ${PHONE_NARROWEST} CSS pixels, where this screen is ${width}`;
+  return false;
+}
 
-// What the engine needs in the page itself: classic WebDriver hears nothing of the console.
-export const pageScriptsFor = (engine) => (engine === 'webkit' ? [CONSOLE_RECORDER] : []);
+// What the engine needs in the page itself: classic WebDriver hears nothing of the
+// console, and a phone's touches are done once the page has heard them.
+export const pageScriptsFor = (engine) => (engine === 'webkit' ? [CONSOLE_RECORDER, TOUCH_LISTENER] : []);

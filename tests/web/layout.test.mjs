@@ -224,8 +224,8 @@ for (const screen of SCREENS) {
 // A frame drawn before the page's script has laid it out would show the game and its
 // controls where they do not stay, and they would jump: nothing shows until then.
 test('nothing of the page shows before its script has laid it out', {timeout: 90000}, async () => {
-  // A phone, or a desktop where the engine cannot be one.
-  const screen = web.cannotBe(phone(412, 915, 2.625)) ? desk(1280, 720) : phone(412, 915, 2.625);
+  // A phone, as every engine can be one.
+  const screen = phone(390, 844, 3);
   const withoutScripts = (folder) => {
     const index = join(folder, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace(/<script[\s\S]*?<\/script>/g, ''));

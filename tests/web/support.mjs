@@ -13,7 +13,7 @@ import lighthouse from 'lighthouse';
 import * as lighthouseConstants from 'lighthouse/core/config/constants.js';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web_server.mjs';
-import { CANNOT, CHROMIUM, CHROMIUM_FLAGS, openBrowser, pageScriptsFor } from './engines.mjs';
+import { CHROMIUM, CHROMIUM_FLAGS, cannotBe as engineCannotBe, openBrowser, pageScriptsFor } from './engines.mjs';
 
 export const ROOT = process.env.TESSEL_ROOT;
 export const PAGE = process.env.TESSEL_WEB_PAGE;
@@ -45,12 +45,9 @@ export function suiteEngine() {
   return suite;
 }
 
-// Why the run's engine cannot be driven some way ('touch'), or false where it can:
-// a test's skip, which the run prints.
-export const cannot = (what) => (CANNOT[ENGINE] && CANNOT[ENGINE][what]) || false;
-
-// Why the run's engine cannot be a screen ({touch, ratio} as openTab takes them), or false.
-export const cannotBe = (screen) => (screen.touch && cannot('touch')) || ((screen.ratio || 1) !== 1 && cannot('ratio')) || false;
+// Why the run's engine cannot be a screen ({width, height, ratio, touch} as openTab
+// takes them), or false where it can: a test's skip, which the run prints.
+export const cannotBe = (screen) => engineCannotBe(ENGINE, screen);
 
 // A tab of the engine's browser on the page served from folder, the page width by
 // height, ratio device pixels to a CSS pixel, on a touch screen where touch is
@@ -220,6 +217,16 @@ export async function canvasPixels(page) {
 export async function picturePoint(page, x, y) {
   const box = await boxOf(page, '#canvas');
   return [box.x + (x + 0.5) * box.width / 320, box.y + (y + 0.5) * box.height / 240];
+}
+// A point on a whole CSS pixel within the game's pixel x, y: WebKit gives a finger's
+// point in whole CSS pixels, dropping the rest, where the others keep it whole.
+export async function wholePoint(page, x, y) {
+  const box = await boxOf(page, '#canvas');
+  const inside = (start, pixel, scale) => Math.ceil(start + pixel * scale + 1e-6);
+  const point = [inside(box.x, x, box.width / 320), inside(box.y, y, box.height / 240)];
+  assert.ok(point[0] < box.x + (x + 1) * box.width / 320 && point[1] < box.y + (y + 1) * box.height / 240,
+            `the game's pixel ${x},${y} holds no whole CSS pixel`);
+  return point;
 }
 export const CELL = {left: 6, top: 6, pitch: 58};
 export const cellMiddle = (cell) => CELL.left + CELL.pitch * cell + 28;

@@ -1,16 +1,17 @@
 // A phone's fingers on the page: swipes on the game, taps, the device turned
 // mid-game, two thumbs at once, touches that go astray, and what a press feels
-// like, in each engine that has a touch screen to drive. Touches go through the
-// browser's own input (the DevTools protocol, WebDriver BiDi's touch pointers),
-// as a touch screen's do; every board is read from the canvas against reference frames.
+// like, in each engine. Touches go through the browser's own input (the DevTools
+// protocol, WebDriver BiDi's touch pointers, and in WebKit a touch screen of the
+// compositor's), as a touch screen's do; every board is read from the canvas against reference frames.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import * as web from './support.mjs';
 
 const suite = web.suiteEngine();
 const {frames} = suite;
-const LIMIT = {timeout: 90000, skip: web.cannot('touch')};
-const PORTRAIT = {width: 412, height: 915, ratio: 2.625, touch: true};
+// An iPhone's screen, as every engine can be one.
+const PORTRAIT = {width: 390, height: 844, ratio: 3, touch: true};
+const LIMIT = {timeout: 90000, skip: web.cannotBe(PORTRAIT)};
 
 // Every key the page's controls send, and every buzz it asks for.
 const RECORDER = `(() => {
@@ -75,10 +76,10 @@ test('a tap reaches the game as a press where it was; one on a piece in line wit
     await tab.evaluate(() => { window.mousePresses = []; window.buzzes = []; });
     const bottomRow = web.cellMiddle(3);
     const taps = [
-      await web.picturePoint(tab, web.CELL.left, bottomRow),  // the board's first pixel in the hole's row
-      await web.picturePoint(tab, web.CELL.left + 3 * web.CELL.pitch - 1, bottomRow),  // the last of its third cell
-      await web.picturePoint(tab, web.cellMiddle(1), bottomRow),  // the piece beside the hole
-      await web.picturePoint(tab, 280, bottomRow),  // the panel beside the board
+      await web.wholePoint(tab, web.CELL.left, bottomRow),  // the board's first pixel in the hole's row
+      await web.wholePoint(tab, web.CELL.left + 3 * web.CELL.pitch - 1, bottomRow),  // the last of its third cell
+      await web.wholePoint(tab, web.cellMiddle(1), bottomRow),  // the piece beside the hole
+      await web.wholePoint(tab, 280, bottomRow),  // the panel beside the board
     ];
     for (const point of taps) await tab.tap(...point);
     // Three right, with the hole at the bottom right; two left, with the hole at the
@@ -157,11 +158,11 @@ test('turning the device mid-game lays the page out again and keeps the board', 
     const board = web.move(web.SOLVED, 'ArrowDown');
     await web.expectFrame(tab, frames.game(board, 1), 'the board before turning');
     const upright = await web.boxOf(tab, '#canvas');
-    await tab.resize(915, 412);
+    await tab.resize(844, 390);
     await tab.waitFor(() => document.body.dataset.layout === 'landscape');
     const turned = await web.boxOf(tab, '#canvas');
     assert.notDeepEqual(turned, upright);
-    assert.ok(Math.abs(turned.height - 412) < 0.5, `the game takes the height: ${JSON.stringify(turned)}`);
+    assert.ok(Math.abs(turned.height - 390) < 0.5, `the game takes the height: ${JSON.stringify(turned)}`);
     await web.expectFrame(tab, frames.game(board, 1), 'the same board after turning');
     await swipeOnGame(tab, 'ArrowRight');
     await web.expectFrame(tab, frames.game(web.move(board, 'ArrowRight'), 2), 'a swipe after turning');
@@ -278,7 +279,8 @@ test('a press with a finger buzzes briefly, a mouse never; no long press selects
       const menu = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
       document.querySelector('.pad [data-key="a"]').dispatchEvent(menu);
       const touchAction = (selector) => getComputedStyle(document.querySelector(selector)).touchAction;
-      return [s.userSelect, menu.defaultPrevented, s.touchAction, touchAction('#canvas'),
+      // WebKit names the property with its prefix.
+      return [s.userSelect || s.webkitUserSelect, menu.defaultPrevented, s.touchAction, touchAction('#canvas'),
               touchAction('.pad [data-key="ArrowUp"]'), document.querySelector('meta[name=viewport]').content];
     });
     // A pinch may zoom the page; no double tap zooms it, and no touch on the game or a control zooms or scrolls.
