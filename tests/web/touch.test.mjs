@@ -25,6 +25,9 @@ const RECORDER = `(() => {
   }, true);
   window.buzzes = [];
   navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
+  // Every click the engine makes of a finger's tap, where it landed.
+  window.clicks = [];
+  window.addEventListener('click', (event) => window.clicks.push(event.target.id || event.target.nodeName), true);
   // The pointer that last pressed a control, for a capture the test takes away.
   window.addEventListener('pointerdown', (event) => { window.lastPointer = event.pointerId; }, true);
   // The fingers on the screen as the page last heard of them, for a touch the test cuts short.
@@ -219,6 +222,21 @@ test('a swipe of 30 pixels is a swipe, and a second finger neither restarts it n
     await tab.fingerUp(4);
     await tab.fingerUp(3);
     assert.deepEqual(await tab.evaluate(() => window.keyLog.filter((entry) => entry.endsWith(' a'))), ['down a', 'up a']);
+  });
+});
+
+// WebKit follows a finger's tap with a mouse's press and click once the finger
+// has lifted, each engine in its own way: a tap on the bare page after the
+// control's is clicked only once the engine has sent all it sends for the first.
+test('a tap on a control is one press, whatever mouse the engine makes of the finger', LIMIT, async () => {
+  await withPhone(PORTRAIT, async (tab) => {
+    await tapToStart(tab);
+    await tab.evaluate(() => { window.keyLog = []; window.clicks = []; });
+    await web.tapOn(tab, '.pad [data-key="ArrowDown"]');
+    await tab.tap(2, 2);
+    await tab.waitFor(() => window.clicks.includes('BODY'));
+    assert.deepEqual(await tab.evaluate(() => window.keyLog), ['down ArrowDown', 'up ArrowDown']);
+    await web.expectFrame(tab, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'one move for the tap');
   });
 });
 
