@@ -342,20 +342,23 @@
   }
 
   // The game's pictures and font come in one data file, with a listing of where
-  // each lies in it, fetched beside the game itself once the title's picture is
-  // on its way. Without them the game still starts, as it does on a desktop whose res/
+  // each lies in it, fetched after the game itself, as begin() says: the title
+  // reads its input without them, and the game waits for them only when a screen
+  // needs them. Without them the game still starts, as it does on a desktop whose res/
   // folder is missing. The game is handed the page's hooks: when it reads its
   // input, where a click of a finger slid pieces, and the end.
   function startUp(title, reading) {
-    var data = Promise.all([fetched('tessel.data', 'arrayBuffer'), fetched('tessel.files.json', 'json')])
-      .then(function(both) {
-        return {bytes: both[0], files: both[1].files};
-      }, function(error) {
-        console.warn('tessel: the data file could not be loaded (' + error.message + ').');
-        return null;
-      });
     // The game would ask for its compiled half only once its script has run: the page asks for both at once.
-    var compiled = fetched('tessel.wasm', 'arrayBuffer');
+    var compiledAsked = fetch('tessel.wasm');
+    var compiled = compiledAsked.then(function(response) { return bodyOf(response, 'arrayBuffer'); });
+    var data = Promise.race([after(CODE_SENT_BYTES), compiledAsked.catch(function() {})]).then(function() {
+      return Promise.all([fetched('tessel.data', 'arrayBuffer'), fetched('tessel.files.json', 'json')]);
+    }).then(function(both) {
+      return {bytes: both[0], files: both[1].files};
+    }, function(error) {
+      console.warn('tessel: the data file could not be loaded (' + error.message + ').');
+      return null;
+    });
     window.Module = {
       canvas: canvas,
       instantiateWasm: function(imports, receive) {
@@ -403,26 +406,63 @@
     painted.observe({type: type, buffered: true});
   }
 
-  // The web app's manifest, linked once the page has painted itself: a browser fetches
-  // it and its icon as soon as the page's own files are in, before the page's first frame.
-  function linkManifest() {
+  // The page's icon and the web app's manifest, with its icons, once the game reads
+  // its input: a browser fetches them as soon as it hears of them, and on a slow
+  // link each byte of theirs before then is one the title and the game wait for.
+  function linkIcons() {
+    document.getElementById('icon').href = 'icon-192.png';
     var link = document.createElement('link');
     link.rel = 'manifest';
     link.href = 'manifest.webmanifest';
     document.head.appendChild(link);
   }
 
+  // About what a host sends, with gzip, of the title's file, and of the game's
+  // script and compiled half together.
+  var TITLE_SENT_BYTES = 35000;
+  var CODE_SENT_BYTES = 51000;
+
+  // How long so many bytes take to come once their first has, in ms: at the
+  // rate the browser sees on its link (Chromium's estimate), or else at the rate
+  // the page's own bytes came at. Nothing where neither is known.
+  function transfer(bytes) {
+    var link = navigator.connection;
+    if (link && link.downlink > 0) return Math.min(bytes * 8 / (link.downlink * 1000), 2000);
+    var page = window.performance && performance.getEntriesByType && performance.getEntriesByType('navigation')[0];
+    var took = page ? page.responseEnd - page.responseStart : 0;
+    if (!page || !page.encodedBodySize || !(took > 0)) return 0;
+    return Math.min(bytes * took / page.encodedBodySize, 2000);
+  }
+
+  // Resolves once so many bytes would have come, for the next request to be
+  // asked for as long before their end as it waits for its first byte.
+  function after(bytes) {
+    return new Promise(function(done) { setTimeout(done, transfer(bytes)); });
+  }
+
   // Everything is asked for once the page has painted itself: a slow phone on a
   // slow network would otherwise share its first moments between the page and
   // the game's files, and show the page later for nothing. A visit that the
-  // offline copy serves asks the network for nothing, and begins at once. The
-  // title's picture goes first, and the game's files follow it once it is on its way.
+  // offline copy serves asks the network for nothing, and begins at once. One
+  // file at a time has the link, in the order they are needed: the title's
+  // picture, the game, its data. Each next is asked for as long before the one
+  // before it ends as it waits for its first byte, so that the link is never
+  // idle for that wait: once the one before would have come, or as soon as its
+  // answer has begun, where that is sooner.
   function begin(reading) {
-    linkManifest();
     var asked = fetch('tessel-title.data');
     var title = showTitle(asked);
-    function next() { startUp(title, reading); }
+    var started = false;
+    function next() {
+      if (started) return;
+      started = true;
+      startUp(title, function() {
+        reading();
+        linkIcons();
+      });
+    }
     asked.then(next, next);
+    after(TITLE_SENT_BYTES).then(next);
   }
 
   layout();

@@ -56,6 +56,7 @@ void Toolkit::setFont(TTF_Font* newFont)
 
 TTF_Font* Toolkit::loadFont(const char* path, Uint8 pointSize)
 {
+    platformBeforeReading(path);
     TTF_Font* opened = libraryFontUsable(path) ? TTF_OpenFont(path, pointSize) : NULL;
     if (!opened)
         puts("tessel: Toolkit::loadFont(): couldn't load font.");
@@ -72,7 +73,7 @@ void Toolkit::freeFont()
 PictureLoad loadPicture(const char* path, SDL_Surface** picture)
 {
     *picture = NULL;
-    platformBeforePicture();
+    platformBeforeReading(path);
     SDL_Surface* loaded = displayReadPicture(path);
     if (!loaded)
         return PICTURE_NO_FILE;

@@ -13,9 +13,11 @@
 void platformBeforeInit();
 // Before the display opens: the window's name and icon, where there is a window.
 void platformBeforeDisplay();
-// Before a picture is read. A browser gives the page its turn first: a screen
-// that starts reads several, and the page must not be held that long.
-void platformBeforePicture();
+// Before the game reads one of its files (a picture or a font) at path. A
+// browser gives the page its turn first: a screen that starts reads several,
+// and the page must not be held that long; and where the file is still on its
+// way over the network, it waits for it.
+void platformBeforeReading(const char* path);
 // The poll found nothing. The handheld's loop spins on, as its one program owns
 // the machine; elsewhere the game rests until there is input.
 void platformIdle();

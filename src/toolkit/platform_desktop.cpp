@@ -33,9 +33,9 @@ void platformBeforeDisplay()
         displayNameWindow("tessel", "res/icon.bmp");
 }
 
-void platformBeforePicture()
+void platformBeforeReading(const char*)
 {
-    // The game owns its thread: nothing else waits for a turn.
+    // Every file is on the machine, and the game owns its thread: nothing waits.
 }
 
 void platformIdle()

@@ -9,9 +9,9 @@ void platformBeforeInit() {}
 
 void platformBeforeDisplay() {}
 
-void platformBeforePicture()
+void platformBeforeReading(const char*)
 {
-    // The game owns the machine: nothing else waits for a turn.
+    // Every file is on the machine, and the game owns the machine: nothing waits.
 }
 
 void platformIdle()

@@ -20,9 +20,9 @@ void platformBeforeDisplay()
     displayNameWindow("tessel", "res/icon.bmp");
 }
 
-void platformBeforePicture()
+void platformBeforeReading(const char*)
 {
-    // The game owns its thread: nothing else waits for a turn.
+    // Every file is on the machine, and the game owns its thread: nothing waits.
 }
 
 // At rest the game sleeps this long between polls, so that it wakes at most a

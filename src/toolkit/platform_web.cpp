@@ -12,6 +12,10 @@
 EM_ASYNC_JS(void, waitForInput, (), { await Module.tessel.waitForInput(); })
 // Once the game has held the page for a while, lets the page have its turn.
 EM_ASYNC_JS(void, giveThePageItsTurn, (), { await Module.tessel.nextSlice(); })
+// Whether the file at path is still on its way, in the data file the page fetches after the game.
+EM_JS(int, fileComing, (const char* path), { return Module.tessel.fileComing(UTF8ToString(path)) ? 1 : 0; })
+// Resolves once every file of the data file is in, or never will be.
+EM_ASYNC_JS(void, waitForAllFiles, (), { await Module.tessel.allFiles(); })
 // The page's hooks: the game is over; a click moved pieces, which the page buzzes for where a finger made it.
 EM_JS(void, announceGameOver, (), { if (Module.onGameOver) Module.onGameOver(); })
 EM_JS(void, announceClickSlid, (), { if (Module.onClickSlid) Module.onClickSlid(); })
@@ -26,9 +30,11 @@ void platformBeforeDisplay()
     giveThePageItsTurn();
 }
 
-void platformBeforePicture()
+void platformBeforeReading(const char* path)
 {
     giveThePageItsTurn();
+    if (fileComing(path))
+        waitForAllFiles();
 }
 
 void platformIdle()

@@ -2,10 +2,11 @@
 // scripts/web's one line where emscripten cannot be had.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { chmodSync, cpSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
+import { gzipSync } from 'node:zlib';
 import { PAGE, ROOT } from './support.mjs';
 
 const GAME = process.env.TESSEL_WEB_GAME;
@@ -24,6 +25,18 @@ test('the zip holds the page folder, file for file', () => {
   for (const file of ['index.html', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
                       'tessel.js', 'tessel.wasm', 'tessel.data', 'tessel.files.json', 'tessel-title.data'])
     assert.ok(zipped.includes(`tessel/${file}`), `the zip has no ${file}`);
+});
+
+// The page asks for each next file as long before the one before it ends as a
+// request waits, from what it knows of their sizes as a host sends them.
+test('what the page takes a host to send of the title and of the game is within a tenth of the built files with gzip', () => {
+  const html = readFileSync(join(PAGE, 'index.html'), 'utf8');
+  const sent = (name) => gzipSync(readFileSync(join(PAGE, name))).length;
+  for (const [constant, files] of [['TITLE_SENT_BYTES', ['tessel-title.data']], ['CODE_SENT_BYTES', ['tessel.js', 'tessel.wasm']]]) {
+    const guess = Number(new RegExp(`var ${constant} = (\\d+);`).exec(html)[1]);
+    const real = files.reduce((sum, name) => sum + sent(name), 0);
+    assert.ok(Math.abs(guess - real) <= real / 10, `${constant} is ${guess}, where ${files.join(' and ')} take ${real} bytes with gzip`);
+  }
 });
 
 test('a build that fails leaves neither a page nor a zip, and an old whole one stays as it was', () => {

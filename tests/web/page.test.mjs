@@ -99,9 +99,9 @@ for (const [browser, init] of [['a browser that tells of its paints', []], ['one
 for (const [how, press] of [['a key', (tab) => tab.press('x')], ['a click', (tab) => web.clickOn(tab, '#canvas')]]) {
   test(`the title shows before the game has come, and ${how} on it starts the game once it has`, LIMIT, async () => {
     await withTab({}, async ({tab, server}) => {
-      server.holdBack('tessel.data');
+      server.holdBack('tessel.js');
       await tab.goto(server.url);
-      await web.expectFrame(tab, frames.title(), 'the title, the game\'s data held back');
+      await web.expectFrame(tab, frames.title(), 'the title, the game held back');
       await press(tab);
       await tab.press('a');
       assert.deepEqual(web.gameLines((await tab.console()).lines), [], 'the game began without its data');
@@ -112,6 +112,29 @@ for (const [how, press] of [['a key', (tab) => tab.press('x')], ['a click', (tab
     });
   });
 }
+
+// The game's pictures and font come last, after the game: the title reads its
+// input and shows help without them, and a press that starts the game shows the
+// board once they are in, whatever was pressed meanwhile.
+test('the title plays before the game\'s pictures have come, and the game starts once they have', LIMIT, async () => {
+  await withTab({}, async ({tab, server}) => {
+    server.holdBack('tessel.data');
+    await tab.goto(server.url);
+    await tab.waitFor(() => document.body.dataset.game === 'reading');
+    await tab.press('y');
+    await web.expectFrame(tab, frames.title(), 'help, its picture the title\'s');
+    await tab.press('b');
+    await web.expectTitle(tab, frames, 'the title again');
+    await tab.press('x');
+    await tab.press('ArrowDown');
+    assert.equal(await tab.evaluate(() => performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('/tessel.data'))),
+                 false, 'the data came');
+    server.letThrough();
+    await web.expectFrame(tab, frames.game(), 'the first game frame, with every picture');
+    await tab.press('ArrowDown');
+    await web.expectFrame(tab, frames.game(web.move(web.SOLVED, 'ArrowDown'), 1), 'a move from the board in order');
+  });
+});
 
 // The title's picture the page shows is the game's own frame: a file of another
 // size is left to the game, and the canvas stays as it was till the game draws.
@@ -134,7 +157,7 @@ test('a title\'s picture of another size than the canvas is left to the game', L
     assert.ok(width === 320 && Math.abs(height) === 240);
   };
   await web.withChangedPage(suite.browser, smaller, {}, async ({tab, server}) => {
-    server.holdBack('tessel.data');
+    server.holdBack('tessel.js');
     await tab.goto(server.url);
     // The page has done with the title's file once it hands it to the game.
     await tab.waitFor(() => Boolean(window.Module && window.Module.tesselTitle));
@@ -149,9 +172,9 @@ test('a title\'s picture of another size than the canvas is left to the game', L
 // on the page (its heading, a margin) is none of the game's.
 test('a press on the page beside the game is not kept for the game', LIMIT, async () => {
   await withTab({}, async ({tab, server}) => {
-    server.holdBack('tessel.data');
+    server.holdBack('tessel.js');
     await tab.goto(server.url);
-    await web.expectFrame(tab, frames.title(), 'the title, the game\'s data held back');
+    await web.expectFrame(tab, frames.title(), 'the title, the game held back');
     await web.clickOn(tab, 'h1');
     await tab.click(3, 3);
     server.letThrough();

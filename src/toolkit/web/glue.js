@@ -104,38 +104,70 @@ var tesselSlices = (function() {
   };
 })();
 
-// The data file, which the page fetches beside the game (Module.tesselData: its
-// bytes and where each file lies in them, or null when it could not be had),
-// and the title's picture, which the page fetched first, to show while the rest
-// came (Module.tesselTitle: its bytes, or null): each file goes into the game's
-// file system, its picture through the decoders above, before the game starts,
-// in short tasks. Without them the game starts with no assets.
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function() {
-  addRunDependency('tessel data');
-  Promise.all([Module.tesselTitle, Module.tesselData]).then(function(both) {
-    var title = both[0];
-    var data = both[1];
-    var files = data ? data.files.slice() : [];
-    if (title) files.unshift({filename: '/res/about/back.bmp', start: 0, end: title.byteLength, bytes: title});
+// The title's picture, which the page fetched first, to show while the rest
+// came (Module.tesselTitle: its bytes, or null), goes into the game's file
+// system before the game starts; the data file, which the page fetches after
+// the game itself (Module.tesselData: its bytes and where each file lies in
+// them, or null when it could not be had), whenever it comes: the title reads
+// its input meanwhile, and a screen that reads a file of the data's waits for
+// it (tesselFiles). Each file goes in through the decoders above, in short
+// tasks. Without them the game plays with no assets.
+var tesselFiles = (function() {
+  var done = false;
+  var whenDone = [];
+  var title = Promise.resolve(Module.tesselTitle);
+
+  function unpack(files, bytes, then) {
     tesselSlices.begin();
-    (function unpack(next) {
-      if (next === files.length) {
-        removeRunDependency('tessel data');
-        return;
-      }
-      var file = files[next];
+    (function next(k) {
+      if (k === files.length) return then();
+      var file = files[k];
       var slash = file.filename.lastIndexOf('/');
       var folder = file.filename.slice(0, slash) || '/';
       FS.createPath('/', folder, true, true);
       // The file system keeps the bytes where they are, in the fetched buffer.
       FS.createPreloadedFile(folder, file.filename.slice(slash + 1),
-                             new Uint8Array(file.bytes || data.bytes, file.start, file.end - file.start), true, true,
+                             new Uint8Array(bytes, file.start, file.end - file.start), true, true,
                              undefined, undefined, false, true);
-      tesselSlices.next(function() { unpack(next + 1); });
+      tesselSlices.next(function() { next(k + 1); });
     })(0);
+  }
+
+  function finished() {
+    done = true;
+    whenDone.splice(0).forEach(function(resume) { resume(); });
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function() {
+    addRunDependency('tessel title');
+    title.then(function(bytes) {
+      var files = bytes ? [{filename: '/res/about/back.bmp', start: 0, end: bytes.byteLength}] : [];
+      unpack(files, bytes, function() {
+        removeRunDependency('tessel title');
+        // The data's own unpacking waits for the title's: one at a time through the decoders.
+        Promise.resolve(Module.tesselData).then(function(data) {
+          if (data) unpack(data.files, data.bytes, finished);
+          else finished();
+        });
+      });
+    });
   });
-});
+
+  return {
+    // Whether the file at path may still come with the data file.
+    coming: function(path) {
+      return !done && !FS.analyzePath(path).exists;
+    },
+    // Resolves once the data file's files are in, or it is known that they never will be.
+    all: function() {
+      return new Promise(function(resume) {
+        if (done) resume();
+        else whenDone.push(resume);
+      });
+    }
+  };
+})();
 
 Module.tessel = (function() {
   var wake = null;
@@ -167,6 +199,13 @@ Module.tessel = (function() {
   var fonts = {};
 
   return {
+    // Whether a screen that reads the file at path must wait for the data file first.
+    fileComing: function(path) {
+      return tesselFiles.coming(path);
+    },
+    // Resolves once the data file's files are in, or never will be.
+    allFiles: tesselFiles.all,
+
     // Resolves at once, or in a task of its own once the page has had its turn.
     nextSlice: function() {
       return new Promise(tesselSlices.next);
