@@ -136,8 +136,9 @@ async function titleFrames(engine, runs) {
 
 // First visits on Lighthouse's phone with its network and processor applied
 // to the browser itself (its 'devtools' throttling), the page served with gzip:
-// navigation to the page's first paint with content, to the title's frame, and
-// to the game reading its input (the body's data-game).
+// navigation to the page's first paint with content, to the title's frame, to
+// the game reading its input (the body's data-game), and to the game's pictures
+// and font all in (the data file's last byte).
 async function phoneVisits(folder, runs) {
   const {network: phone, screen} = LIGHTHOUSE_PHONE;
   const server = await startServer(folder, 0, {gzip: true});
@@ -157,10 +158,13 @@ async function phoneVisits(folder, runs) {
       await page.goto(server.url);
       await page.waitForFunction(() => window.tesselReadingAt, null, {timeout: 60000});
       const title = await settledFrame(page);
+      await page.waitForFunction(() => performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('/tessel.data')),
+                                 null, {timeout: 60000});
       visits.push(await page.evaluate((titleAt) => ({
         paint: performance.getEntriesByName('first-contentful-paint')[0].startTime,
         title: titleAt,
         reading: window.tesselReadingAt,
+        data: performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/tessel.data')).responseEnd,
       }), title));
       await context.close();
     }
@@ -273,8 +277,8 @@ try {
   const phone = await phoneVisits(PAGES.tessel, Math.min(RUNS, 5));
   const ms = (key) => `${median(phone.map((visit) => visit[key])).toFixed(0)} ms`;
   out.push('', `### First visits on Lighthouse's phone, its network and processor applied to Chromium (${phone.length}, served with gzip; medians)`, '',
-           '| first paint with content | the title\'s frame | the game reading its input |', '|---|---|---|',
-           `| ${ms('paint')} | ${ms('title')} | ${ms('reading')} |`);
+           '| first paint with content | the title\'s frame | the game reading its input | the game\'s pictures in |', '|---|---|---|---|',
+           `| ${ms('paint')} | ${ms('title')} | ${ms('reading')} | ${ms('data')} |`);
 
   const idles = {};
   for (const name of ['blank', 'minimal', 'tessel']) idles[name] = await idle(url(name));
@@ -282,7 +286,9 @@ try {
            '| page | renderer CPU | × blank | resident memory | JS heap |', '|---|---|---|---|---|');
   for (const name of ['blank', 'minimal', 'tessel']) {
     const i = idles[name];
-    out.push(`| ${name} | ${(i.cpu * 100).toFixed(2)} % of a core | ${(i.cpu / idles.blank.cpu).toFixed(2)}× | ` +
+    // The kernel's ticks may give the blank page none in the window: then there is no ratio.
+    const ratio = idles.blank.cpu > 0 ? `${(i.cpu / idles.blank.cpu).toFixed(2)}×` : '—';
+    out.push(`| ${name} | ${(i.cpu * 100).toFixed(2)} % of a core | ${ratio} | ` +
              `${(i.rss / 1048576).toFixed(1)} MiB | ${(i.heap / 1048576).toFixed(1)} MiB |`);
   }
 
