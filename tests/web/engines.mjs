@@ -8,7 +8,8 @@
 // A tab of any engine: goto(url), reload(), evaluate(fn, arg), waitFor(fn, arg),
 // press/down/up(key), click(x, y, button), resize(width, height), screenshot(path),
 // console() and close(); on a touch screen also fingerDown(id, x, y), fingerMove(id, x, y),
-// fingerUp(id) and tap(x, y). Keys are named as the browser names them
+// fingerUp(id) and tap(x, y), and there resize only turns the screen in WebKit,
+// whose phone is a compositor's screen. Keys are named as the browser names them
 // ('ArrowDown', 'Escape', 'a'); points are the page's CSS pixels. Scripts to run before the page's go in with the page itself (the
 // test server's inject), the same way in every engine.
 import { execFileSync, spawn } from 'node:child_process';
@@ -239,7 +240,10 @@ class PhoneTab extends WebDriverTab {
   }
   // The compositor's own picture of its screen, as the player sees it: WebKitWebDriver's leaves the canvas black.
   screenshot(path) { return this.phone.screenshot(path); }
+  // The next tab on the phone finds no finger down and the screen upright.
   async close() {
+    for (const id of this.at.keys()) this.phone.send(`up ${id}`);
+    this.at.clear();
     await super.close();
     if (this.phone.turned) await this.resize(this.phone.width, this.phone.height);
   }
