@@ -5,7 +5,6 @@
 // back, and neither is a press of the game's.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "support/handheld.h"
@@ -40,15 +39,7 @@ struct Place {
 
 Uint32 windowPixel(int x, int y)
 {
-    SDL_Surface* window = SDL_GetVideoSurface();
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_LockSurface(window);
-    const Uint8* row = static_cast<const Uint8*>(window->pixels) + y * window->pitch;
-    Uint32 pixel = 0;
-    memcpy(&pixel, row + x * window->format->BytesPerPixel, window->format->BytesPerPixel);
-    SDL_UnlockSurface(window);
-    SDL_GetRGB(pixel, window->format, &r, &g, &b);
-    return (r << 16) | (g << 8) | b;
+    return pixelRgb(SDL_GetVideoSurface(), x, y);
 }
 
 void showCorners()

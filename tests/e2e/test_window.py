@@ -14,7 +14,7 @@ import unittest
 
 from reference import ARTIFACTS, START_LINE, Frames, cell_middle, cell_start, screen_fault
 import puzzle
-from desktop import Game, VirtualDisplay, reduce565
+from desktop import Game, VirtualDisplay, read_ppm, reduce565
 
 FRAMES = Frames()
 
@@ -42,12 +42,6 @@ def setUpModule():
 
 def tearDownModule():
     shutil.rmtree(PREFIX, True)
-
-
-def read_ppm(data):
-    """A PPM's width, height and RGB bytes."""
-    fields = data.split(maxsplit=4)
-    return int(fields[1]), int(fields[2]), fields[4]
 
 
 class Window(unittest.TestCase):

@@ -34,6 +34,27 @@ def save_pixels(pixels, path):
                    input=pixels, check=True)
 
 
+def read_ppm(data):
+    """A binary PPM's width, height and RGB bytes, from its bytes."""
+    fields = []
+    at = 0
+    while len(fields) < 4 and at < len(data):
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        end = at
+        while end < len(data) and not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    if len(fields) < 4 or fields[0] != b"P6" or fields[3] != b"255":
+        raise RuntimeError("not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[at + 1:at + 1 + width * height * 3]
+
+
 def kill(process):
     """SIGKILL by PID: the game drops SIGTERM by design."""
     if process and process.poll() is None:

@@ -26,7 +26,7 @@ static Uint32 to565(Uint8 r, Uint8 g, Uint8 b)
 
 // Locks only surfaces that need it: SDL refuses to blit into a locked surface,
 // and a test may read the display while the game draws into it.
-Uint32 pixel565(SDL_Surface* s, int x, int y)
+Uint32 pixelRgb(SDL_Surface* s, int x, int y)
 {
     bool lock = SDL_MUSTLOCK(s);
     if (lock)
@@ -35,7 +35,13 @@ Uint32 pixel565(SDL_Surface* s, int x, int y)
     SDL_GetRGB(rawPixel(s, x, y), s->format, &r, &g, &b);
     if (lock)
         SDL_UnlockSurface(s);
-    return to565(r, g, b);
+    return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+}
+
+Uint32 pixel565(SDL_Surface* s, int x, int y)
+{
+    Uint32 rgb = pixelRgb(s, x, y);
+    return to565(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 int countPixels(SDL_Surface* s, Uint32 rgb, Rect area)

@@ -14,6 +14,8 @@ struct Rect {
 };
 std::ostream& operator<<(std::ostream& out, const Rect& r);
 
+// The colour at (x, y) as 0xRRGGBB, at the surface's own precision.
+Uint32 pixelRgb(SDL_Surface* surface, int x, int y);
 // The colour at (x, y) as 0xRRGGBB, each channel cut to the precision of RGB565.
 Uint32 pixel565(SDL_Surface* surface, int x, int y);
 // How many pixels (within the area, or the whole surface) have this colour at RGB565 precision.

@@ -115,19 +115,30 @@ def shown_middle(start, shown, size, at):
     return start + pixel if covered(pixel, shown, size) == (at, at) else None
 
 
-def picture_fault(shot, width, height, frame, place):
-    """What is wrong with a screen's pixels (5-6-5 precision) for a 320x240 frame
-    shown in a place (left, top, width, height, whole multiple or 0), or ''."""
-    left, top, w, h, whole = place
-    columns = [covered(x, w, 320) for x in range(w)]
+def outside_fault(shot, width, height, place):
+    """What is not black of a screen's pixels around a place (left, top, width,
+    height, whole multiple or 0), or ''."""
+    left, top, w, h, _ = place
     for y in range(height):
         row = shot[y * width * 3:(y + 1) * width * 3]
         if not top <= y < top + h:
             if row.count(0) != len(row):
                 return "row %d is not black, outside the picture at %s" % (y, place)
-            continue
-        if row[:left * 3].count(0) != left * 3 or row[(left + w) * 3:].count(0) != (width - left - w) * 3:
+        elif row[:left * 3].count(0) != left * 3 or row[(left + w) * 3:].count(0) != (width - left - w) * 3:
             return "row %d is not black beside the picture at %s" % (y, place)
+    return ""
+
+
+def picture_fault(shot, width, height, frame, place):
+    """What is wrong with a screen's pixels (5-6-5 precision) for a 320x240 frame
+    shown in a place (left, top, width, height, whole multiple or 0), or ''."""
+    left, top, w, h, whole = place
+    outside = outside_fault(shot, width, height, place)
+    if outside:
+        return outside
+    columns = [covered(x, w, 320) for x in range(w)]
+    for y in range(top, top + h):
+        row = shot[y * width * 3:(y + 1) * width * 3]
         first_row, last_row = covered(y - top, h, 240)
         for x in range(w):
             first_column, last_column = columns[x]
@@ -154,14 +165,9 @@ def screen_fault(shot, width, height, frame, place):
     colour; elsewhere, the screen pixel at each picture pixel's middle its colour."""
     left, top, w, h, whole = place
     stride = width * 3
-    black = bytes(stride)
-    for y in range(height):
-        row = shot[y * stride:(y + 1) * stride]
-        if not top <= y < top + h:
-            if row != black:
-                return "row %d is not black, outside the picture at %s" % (y, place)
-        elif row[:left * 3] != black[:left * 3] or row[(left + w) * 3:] != black[(left + w) * 3:]:
-            return "row %d is not black beside the picture at %s" % (y, place)
+    outside = outside_fault(shot, width, height, place)
+    if outside:
+        return outside
     for py in range(240):
         line = frame[py * 960:(py + 1) * 960]
         if whole:

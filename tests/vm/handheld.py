@@ -12,7 +12,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 import handheld_vm
-from desktop import kill
+from desktop import kill, read_ppm
 
 
 # The line PortMaster's get_controls gives for the RGB10's built-in pad, which the
@@ -20,29 +20,6 @@ from desktop import kill
 MAPPING = ("190000004b4800000010000001010000,GO-Advance Gamepad (rev 1.1),a:b1,b:b0,x:b2,y:b3,leftshoulder:b4,"
            "rightshoulder:b5,dpdown:b9,dpleft:b10,dpright:b11,dpup:b8,leftx:a0,lefty:a1,guide:b12,leftstick:b14,"
            "lefttrigger:b13,rightstick:b15,righttrigger:b16,start:b17,platform:Linux,")
-
-
-def read_ppm(path):
-    """A binary PPM's width, height and RGB bytes."""
-    with open(path, "rb") as f:
-        data = f.read()
-    fields = []
-    at = 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise RuntimeError("not an 8-bit binary PPM: %s" % path)
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[at + 1:at + 1 + width * height * 3]
 
 
 class VirtualHandheld:
@@ -161,7 +138,8 @@ class VirtualHandheld:
         """The screen as the handheld shows it: RGB bytes, its width by its height."""
         path = os.path.join(self.folder.name, "screen.ppm")
         self.qmp_command("screendump", filename=path)
-        width, height, pixels = read_ppm(path)
+        with open(path, "rb") as dump:
+            width, height, pixels = read_ppm(dump.read())
         if (width, height) != (self.width, self.height):
             raise RuntimeError("the screen is %dx%d, not %dx%d" % (width, height, self.width, self.height))
         return pixels

@@ -114,7 +114,8 @@ var tesselSlices = (function() {
 // tasks. Without them the game plays with no assets.
 var tesselFiles = (function() {
   var done = false;
-  var whenDone = [];
+  var markDone;
+  var allIn = new Promise(function(resolve) { markDone = resolve; });
   var title = Promise.resolve(Module.tesselTitle);
 
   function unpack(files, bytes, then) {
@@ -135,7 +136,7 @@ var tesselFiles = (function() {
 
   function finished() {
     done = true;
-    whenDone.splice(0).forEach(function(resume) { resume(); });
+    markDone();
   }
 
   Module.preRun = Module.preRun || [];
@@ -160,12 +161,7 @@ var tesselFiles = (function() {
       return !done && !FS.analyzePath(path).exists;
     },
     // Resolves once the data file's files are in, or it is known that they never will be.
-    all: function() {
-      return new Promise(function(resume) {
-        if (done) resume();
-        else whenDone.push(resume);
-      });
-    }
+    all: allIn
   };
 })();
 
@@ -204,7 +200,9 @@ Module.tessel = (function() {
       return tesselFiles.coming(path);
     },
     // Resolves once the data file's files are in, or never will be.
-    allFiles: tesselFiles.all,
+    allFiles: function() {
+      return tesselFiles.all;
+    },
 
     // Resolves at once, or in a task of its own once the page has had its turn.
     nextSlice: function() {
