@@ -171,11 +171,27 @@ class WebDriverTab extends Tab {
   screenshot(path) { return this.session.saveScreenshot(path); }
   // The window's size around a page of the size asked for: the browser's own bars take some of it.
   async resize(width, height) {
-    await this.session.setWindowSize(width, height);
-    // A page on its way to another may have no answer for a moment.
-    const inner = await this.waitFor(() => [innerWidth, innerHeight]);
+    let inner = await this.resizeWindow(width, height);
     if (inner[0] !== width || inner[1] !== height)
-      await this.session.setWindowSize(2 * width - inner[0], 2 * height - inner[1]);
+      inner = await this.resizeWindow(2 * width - inner[0], 2 * height - inner[1]);
+    if (inner[0] !== width || inner[1] !== height)
+      throw new Error(`the page is ${inner.join('×')} in a window made for ${width}×${height}`);
+  }
+  // The page's size once it has taken the window's new one, which it does a moment after
+  // the driver has answered: until its resize event, it still tells the size before.
+  async resizeWindow(width, height) {
+    const rect = await this.session.getWindowRect();
+    if (rect.width !== width || rect.height !== height) {
+      // A page on its way to another may have no answer for a moment.
+      await this.waitFor(() => {
+        window.tesselResized = false;
+        window.addEventListener('resize', () => { window.tesselResized = true; }, {once: true});
+        return true;
+      });
+      await this.session.setWindowSize(width, height);
+      await this.waitFor(() => window.tesselResized);
+    }
+    return this.waitFor(() => [innerWidth, innerHeight]);
   }
   async console() {
     const kept = await this.evaluate(() => sessionStorage.getItem('tessel-test-console'));
