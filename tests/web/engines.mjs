@@ -466,6 +466,9 @@ async function startPhone({width, height, ratio, touch}) {
   return phone;
 }
 
+// Whether WebKit's tab for a screen is a phone's: a touch screen, or pixels other than the X server's.
+const isPhone = ({ratio = 1, touch = false}) => touch || ratio !== 1;
+
 // The suite's MiniBrowser on its X server, one session for every tab of a desktop:
 // one started for each tab sometimes never answered on a busy machine. A phone's
 // tab is a MiniBrowser in full screen on a phone of its own, kept while the next
@@ -482,7 +485,7 @@ async function webkitBrowser() {
   return {
     async newTab(screen) {
       const {width, height, ratio = 1, touch = false} = screen;
-      if (touch || ratio !== 1) {
+      if (isPhone(screen)) {
         const key = JSON.stringify([width, height, ratio, touch]);
         if (phone && phone.key !== key) await closePhone();
         if (!phone) {
@@ -533,8 +536,9 @@ export async function openBrowser(engine) {
 // Why an engine cannot be a screen ({width, height, ratio, touch} as newTab takes
 // them), or false where it can.
 const PHONE_NARROWEST = 335;
-export function cannotBe(engine, {width, ratio = 1, touch = false}) {
-  if (engine !== 'webkit' || (!touch && ratio === 1)) return false;
+export function cannotBe(engine, screen) {
+  const {width, ratio = 1} = screen;
+  if (engine !== 'webkit' || !isPhone(screen)) return false;
   if (!Number.isInteger(ratio)) return `Weston's screens have a whole number of device pixels to a CSS pixel, not ${ratio}`;
   if (width < PHONE_NARROWEST) return `MiniBrowser's window is no narrower than its toolbar, ${PHONE_NARROWEST} CSS pixels, where this screen is ${width}`;
   return false;

@@ -349,8 +349,9 @@ test('a left click slides the piece it lands on toward the hole; a right or midd
   });
 });
 
-test('on a touch screen the handheld controls play the game, and a tap on the canvas is a mouse press', {...LIMIT, skip: web.cannotBe({width: 412, height: 860, touch: true})}, async () => {
-  await withTab({width: 412, height: 860, touch: true}, async ({tab, server}) => {
+const TOUCH_SCREEN = {width: 412, height: 860, touch: true};
+test('on a touch screen the handheld controls play the game, and a tap on the canvas is a mouse press', {...LIMIT, skip: web.cannotBe(TOUCH_SCREEN)}, async () => {
+  await withTab(TOUCH_SCREEN, async ({tab, server}) => {
     await tab.goto(server.url);
     await web.expectTitle(tab, frames, 'the title');
 
